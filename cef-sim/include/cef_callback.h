@@ -1,0 +1,19 @@
+#ifndef CEF_INCLUDE_CEF_CALLBACK_H_
+#define CEF_INCLUDE_CEF_CALLBACK_H_
+
+#include "include/cef_base.h"
+
+// Resumes or cancels an operation that the client continued asynchronously.
+class CefCallback : public virtual CefBaseRefCounted {
+ public:
+  virtual void Continue() = 0;
+  virtual void Cancel() = 0;
+};
+
+// Learns that an operation has ended.
+class CefCompletionCallback : public virtual CefBaseRefCounted {
+ public:
+  virtual void OnComplete() = 0;
+};
+
+#endif  // CEF_INCLUDE_CEF_CALLBACK_H_

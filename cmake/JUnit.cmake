@@ -76,7 +76,10 @@ function(brivon_add_junit_test)
   # ctest still fails the test on a non-zero exit code; these catch what -Xcheck:jni only prints:
   # misuse reported from inside a native method, and the warnings it prints on its own line
   # ("WARNING: JNI local refs: 33, exceeds capacity: 32" when a native frame piles up locals).
+  # The stand-in engine's reports of a client breaking a rule the engine only checks in its debug
+  # builds, and of a fatal check (which also ends the JVM).
   set(fail_patterns "WARNING: JNI" "WARNING in native method" "FATAL ERROR in native method"
+      "cef-sim: engine contract violated" "cef-sim: FATAL engine check"
       ${BRIVON_SANITIZER_FAIL_PATTERNS})
   set_tests_properties(${T_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION "${fail_patterns}")
   # In the sanitizer build the JVM runs with the sanitizer runtime preloaded (cmake/Sanitizers.cmake).

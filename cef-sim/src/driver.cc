@@ -4,6 +4,7 @@
 
 #include "src/browser/browser_registry.h"
 #include "src/engine.h"
+#include "src/engine_check.h"
 
 namespace cefsim {
 namespace driver {
@@ -84,6 +85,10 @@ size_t PendingUiTasks() {
 size_t HeldClientObjects() {
   size_t held = Locked([](EngineState& s) { return (s.app ? 1 : 0) + s.factories.size(); });
   return held + UiQueue().PendingClientTasks() + HeldBrowserClients();
+}
+
+size_t ContractViolations() {
+  return ContractViolationCount();
 }
 
 void AdvanceClockMs(int64_t ms) {

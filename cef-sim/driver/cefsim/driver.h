@@ -69,6 +69,11 @@ size_t PendingUiTasks();
 // factories, the queued client tasks and the clients of browsers not yet closed.
 size_t HeldClientObjects();
 
+// How many times a client broke a rule that the engine checks only in its debug builds
+// (for example a UI-thread-only method called on another thread); each is also reported on
+// standard error. A rule the engine checks in every build stops the process instead.
+size_t ContractViolations();
+
 // Moves the engine's monotonic clock forward, so that delayed tasks fall due.
 void AdvanceClockMs(int64_t ms);
 

@@ -121,6 +121,10 @@ JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimDriver_contextInitializ
   return driver::ContextInitialized();
 }
 
+JNIEXPORT jint JNICALL Java_com_velmor_brivon_sim_SimDriver_contractViolations(JNIEnv*, jclass) {
+  return static_cast<jint>(driver::ContractViolations());
+}
+
 JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimDriver_isShutDown(JNIEnv*, jclass) {
   return driver::IsShutDown();
 }

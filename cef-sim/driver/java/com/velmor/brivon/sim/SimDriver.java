@@ -171,6 +171,12 @@ public final class SimDriver {
 
     public static native boolean isShutDown();
 
+    /**
+     * How many times the client broke a rule that the engine checks only in its debug builds;
+     * each is also reported on standard error, which fails the test run.
+     */
+    public static native int contractViolations();
+
     /** Tasks queued for the UI thread, the engine's own included. */
     public static native int pendingUiTasks();
 

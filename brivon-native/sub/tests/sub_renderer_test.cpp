@@ -107,7 +107,8 @@ TEST_F(SubRendererTest, QueriesAreCheckedSentAndAnsweredUnderTheBridgesNames) {
 
   driver::CallOutcome query = Call(
       main, "javaQuery",
-      {JsValue::Object({{"request", JsValue::String("ping")}, {"onSuccess", JsValue::Recorder("ok")}})});
+      {JsValue::Object(
+          {{"request", JsValue::String("ping")}, {"onSuccess", JsValue::Recorder("ok")}})});
   ASSERT_FALSE(query.threw) << query.exception.ToString();
   EXPECT_EQ(query.value.integer, 1);
   ASSERT_TRUE(PumpFor([&] { return Named(id, "javaQueryMsg").size() == 1; }));

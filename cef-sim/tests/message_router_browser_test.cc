@@ -215,7 +215,11 @@ TEST_F(MessageRouterBrowserTest, HandlersAreAskedInAddressOrderUntilOneTakesTheQ
   EXPECT_TRUE(handlers[2].queries.empty()) << "asked after the one that took the query";
   EXPECT_EQ(router->GetPendingCount(nullptr, &handlers[1]), 1);
 
+  // The handlers of the moment are asked, even one that another removes meanwhile.
   handlers[1].accept = false;
+  handlers[0].during_query = [&](int64, CefRefPtr<CefMessageRouterBrowserSide::Callback>) {
+    router->RemoveHandler(&handlers[2]);
+  };
   Query(1, 2, "y", false);
   EXPECT_EQ(handlers[2].queries, std::vector<int64>{2}) << "a declined query spends its id";
   EXPECT_EQ(Received(frame.get()),

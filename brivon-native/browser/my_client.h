@@ -106,6 +106,9 @@ class MyClient : public CefClient,
   void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
                          CefRefPtr<CefDownloadItemCallback> callback) override;
 
+  // The query router every browser of this client shares.
+  CefRefPtr<CefMessageRouterBrowserSide> router() const { return router_; }
+
  private:
   CefRefPtr<CefMessageRouterBrowserSide> router_;
 

@@ -13,6 +13,7 @@
 #include "src/ipc/channel.h"
 #include "src/ipc/wire.h"
 #include "src/renderer/renderer_browser.h"
+#include "src/renderer/renderer_tasks.h"
 #include "src/renderer/script_values.h"
 #include "src/renderer/v8_context_impl.h"
 #include "src/values/process_message_impl.h"
@@ -26,20 +27,25 @@ class Renderer {
       : channel_(channel), handler_(app ? app->GetRenderProcessHandler() : nullptr) {}
 
   int Run() {
+    BeginRendererThread();
     ReportFunctionCalls();
     if (handler_) {
       handler_->OnRenderThreadCreated(CefListValue::Create());
       handler_->OnWebKitInitialized();
     }
     std::string frame;
-    while (!done_ && channel_.Receive(&frame))
+    while (!done_ && channel_.Receive(&frame)) {
       Dispatch(frame);
+      // What the message's handlers posted runs once they have returned.
+      RunRendererTasks();
+    }
     // Ended by the browser process, or it went away: either way the documents go.
     if (browser_) {
       ReleaseAll();
       if (handler_)
         handler_->OnBrowserDestroyed(browser_.get());
     }
+    EndRendererThread();
     browser_ = nullptr;
     handler_ = nullptr;
     SetFunctionCallSink(nullptr);

@@ -101,8 +101,8 @@ struct PaintTiming {
 // back to back in one task, regardless of the frame rate: a lever for measuring and
 // stressing the client. Each frame has the element's own size (the view's from its last
 // layout, times the scale factor) and one dirty rectangle: the union of `dirty` clipped to
-// the frame, the whole frame when `dirty` is empty. Without an open popup widget a popup
-// frame is not played. `width` and `height` are not used.
+// the frame, the whole frame when `dirty` is empty; no frame when that union misses the
+// frame, or for a popup when no popup widget is open. `width` and `height` are not used.
 bool Paint(int browser_id, bool popup, const std::vector<CefRect>& dirty, int count,
            int width, int height);
 // The page's content changes inside `rect` (view coordinates): a frame follows.

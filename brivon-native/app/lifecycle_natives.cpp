@@ -21,6 +21,7 @@
 #include "jni/jvm.h"
 #include "jni/refs.h"
 #include "jni/registry.h"
+#include "osr/page_drags.h"
 #include "osr/view_rects.h"
 #include "platform/platform.h"
 
@@ -127,6 +128,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_shutdown(JNIEnv* env, j
   brivon::ClearBrowserTables();
   brivon::ClearViewRects();
   brivon::ClearPopupRects();
+  brivon::ClearPageDrags();
   brivon::ClearLoadEndScripts();
   brivon::ClearPendingQueries();
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr jlong kNoBrowser = -1;
 constexpr char kNotAWindowMessage[] = "This pointer is not a window's handle.";
-constexpr int kFirstViewSize = 400;
 
 // Creates the browser with the shared client and enters it into both tables, with its first
 // view rectangle. The engine creates nothing before its context is ready or after shutdown;
@@ -45,7 +44,7 @@ JNIEXPORT jlong JNICALL Java_com_velmor_brivon_jni_CefLib_createBrowser(JNIEnv* 
   CefWindowInfo window_info;
   brivon::FillWindowless(window_info);
   return Create(window_info, brivon::WindowlessBrowserSettings(),
-                CefRect(0, 0, kFirstViewSize, kFirstViewSize));
+                CefRect(0, 0, brivon::kFirstViewSide, brivon::kFirstViewSide));
 }
 
 JNIEXPORT jlong JNICALL Java_com_velmor_brivon_jni_CefLib_createBrowserAsChild(

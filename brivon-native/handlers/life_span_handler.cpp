@@ -6,6 +6,7 @@
 #include "browser/my_client.h"
 #include "jni/java_callback.h"
 #include "jni/strings.h"
+#include "osr/page_drags.h"
 #include "osr/view_rects.h"
 
 using brivon::BrowserId;
@@ -41,5 +42,6 @@ void MyClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   brivon::ForgetLoadEndScript(id);
   brivon::ForgetViewRect(id);
   brivon::ForgetPopupRect(id);
+  brivon::ForgetPageDrag(id);
   brivon::ForgetBrowser(id);
 }

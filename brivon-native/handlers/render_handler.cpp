@@ -10,6 +10,7 @@
 #include "browser/my_client.h"
 #include "jni/java_callback.h"
 #include "jni/java_exceptions.h"
+#include "osr/page_drags.h"
 #include "osr/view_rects.h"
 
 using brivon::BrowserId;
@@ -126,18 +127,24 @@ bool MyClient::StartDragging(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDragDat
   // Nobody could drive the drop: the engine cancels the drag, and the browser is not left
   // the drop target of a drag that never ends.
   if (!call.ready()) return false;
+  const int64_t id = BrowserId(browser);
   const CefRefPtr<CefBrowserHost> host = browser->GetHost();
   host->DragTargetDragEnter(drag_data, DragEvent(x, y), allowed_ops);
-  if (call.CallVoid(static_cast<jlong>(BrowserId(browser)), static_cast<jint>(allowed_ops))) {
-    return true;
-  }
-  // Java threw instead of taking the drag over: undo the drop target, cancel the drag.
+  // Held before Java hears of it, as Java may drop it from inside onStartDragging. One still
+  // held is forgotten: the engine's drag source is this drag's now.
+  brivon::HoldPageDrag(id, x, y);
+  if (call.CallVoid(static_cast<jlong>(id), static_cast<jint>(allowed_ops))) return true;
+  // Java threw instead of taking the drag over: undo the drop target and let the engine
+  // cancel the drag (a drag refused here must not be ended by the bridge as well).
+  brivon::ForgetPageDrag(id);
   host->DragTargetDragLeave();
   return false;
 }
 
 void MyClient::UpdateDragCursor(CefRefPtr<CefBrowser> browser,
                                 CefRenderHandler::DragOperation operation) {
+  // The operation a drop there would take: what the page's drag ends with if dropped now.
+  brivon::SetPageDragOperation(BrowserId(browser), static_cast<uint32>(operation));
   JavaCallback call(HandlerSlot::kRender, "onUpdateDragCursor", "(JI)V");
   call.CallVoid(static_cast<jlong>(BrowserId(browser)), static_cast<jint>(operation));
 }

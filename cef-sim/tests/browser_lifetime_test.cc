@@ -78,9 +78,12 @@ TEST(BrowserLifetimeTest, IdsStartAtOneAreNeverReusedAndCreationIsAnnouncedBefor
   CefRefPtr<CefBrowser> third = NewBrowser(client.get());
   EXPECT_TRUE(driver::ViewRectsAsked(third->GetIdentifier()).empty());
   Pump(1);
+  // Asked for the view's bounds, and again for the screen rectangles the client's
+  // GetScreenInfo (false here) left out.
   std::vector<CefRect> asked = driver::ViewRectsAsked(third->GetIdentifier());
-  ASSERT_EQ(asked.size(), 1u);
+  ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0], CefRect(0, 0, 640, 480));
+  EXPECT_EQ(asked[1], CefRect(0, 0, 640, 480));
 }
 
 TEST(BrowserLifetimeTest, ChildWindowBrowserHasItsOwnWindowUnderTheParent) {

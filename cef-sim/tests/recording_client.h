@@ -164,8 +164,9 @@ class RecordingClient : public CefClient,
   }
 
   // CefRenderHandler methods:
-  void GetViewRect(CefRefPtr<CefBrowser> browser, CefRect& rect) override {
-    Record("view-rect", browser, nullptr, "");
+  // Not an event line: the engine asks at times of its own choosing (layouts, every frame);
+  // the driver's ViewRectsAsked lists the asks.
+  void GetViewRect(CefRefPtr<CefBrowser>, CefRect& rect) override {
     rect = view_rect;
   }
   void OnPaint(CefRefPtr<CefBrowser>,

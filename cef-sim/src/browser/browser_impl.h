@@ -59,11 +59,20 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
                     const CefString& document);
   // The windowless view (src/view/browser_view.cc), UI thread. LayOutView asks the screen
   // information and the view rectangle, as the engine does after creation and WasResized,
-  // and with `repaint` paints the whole view at its new size.
-  void LayOutView(bool repaint);
-  void ViewPaint(bool popup, const std::vector<CefRect>& dirty, int count, int width, int height);
+  // and when the size or scale changed (or with `force`) tells the renderer and paints the
+  // whole view in a later frame.
+  void LayOutView(bool force);
+  // WasResized: at once on the UI thread, posted to it from elsewhere, and held while
+  // OnPaint runs until it has returned.
+  void ViewWasResized();
+  // A document committed and renders: the view paints it.
+  void ViewDocumentRendered();
+  // Damage of an element (pixels; null for all of it): a frame follows, at most one an
+  // interval of the frame rate.
+  void ViewDamage(bool popup, const CefRect* damage);
+  // The driver's frames, played back to back (cefsim/view.h, Paint).
+  void ViewPlayFrames(bool popup, const std::vector<CefRect>& dirty, int count);
   void ViewOpenPopup(const CefRect& rect);
-  void ViewMovePopup(const CefRect& rect);
   void ViewClosePopup();
   void ViewCursor(int cursor_type);
   void ViewStartDrag(const CefString& text, uint32 allowed_ops, int x, int y);
@@ -267,6 +276,18 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void EndRenderer();
   // The frame of that id, current or gone.
   CefRefPtr<FrameImpl> KnownFrame(int64 frame_id) const;
+
+  // The view's steps (src/view/browser_view.cc). ViewBounds asks GetViewRect, which must
+  // give a non-empty rectangle (`asked_for` names the check that fails otherwise).
+  bool ViewBounds(CefRect* rect, const char* asked_for);
+  void ScreenInfoForRenderer();
+  // The element's size in pixels: the view's from GetViewRect (`ask`) or from its last
+  // answer, the open popup's from its place; false when it has none.
+  bool ElementSize(bool popup, bool ask, int* width, int* height);
+  void ViewFrame(bool popup);
+  // One OnPaint: a fresh frame (`new_content`) or the last one again.
+  void PaintElement(bool popup, int width, int height, const CefRect& dirty, bool new_content);
+  void AnswerDragCursor(uint32 operation);
 
   // Close steps.
   void RunDoClose();

@@ -116,6 +116,7 @@ void BrowserImpl::RendererCommit(int64 frame_id,
                                  int64 parent_id,
                                  const CefString& url,
                                  const CefString& title) {
+  ViewDocumentRendered();
   if (std::shared_ptr<RendererHost> host = renderer()) {
     host->Send(
         WireWriter(WireKind::kCommit).I64(frame_id).I64(parent_id).Str(url).Str(title));

@@ -97,7 +97,9 @@ class InputTest extends BrowserSession {
     @Test
     @DisplayName("input for a browser Java is closing makes no engine call, though the engine has not closed it yet")
     void closingBrowser() {
-        Engine.pumpUntil(() -> !SimBrowsers.viewRectsAsked((int) id).isEmpty(), "the first layout");
+        // The engine asks the view's size for its own layouts and paints; those are over first.
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
+        Engine.pumpTimes(5);
         int asked = SimBrowsers.viewRectsAsked((int) id).size();
         CefLib.closeBrowser(id, false);
         sendOneOfEach(id);

@@ -31,7 +31,15 @@ void recordExtension(HWND hwnd, const MARGINS& margins) {
   std::lock_guard<std::mutex> lock(extensionsMutex);
   extensions.push_back({hwnd, margins});
 }
-const panehost::FrameSystem kTestSystem{wanted, recordExtension};
+bool realWorkArea(const RECT& rect, RECT& workArea) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONULL);
+  if (!monitor || !GetMonitorInfoW(monitor, &info)) return false;
+  workArea = info.rcWork;
+  return true;
+}
+const panehost::FrameSystem kTestSystem{wanted, recordExtension, realWorkArea};
 
 int CALLBACK noCaption(int, int, int, int, int, int) { return 0; }
 

@@ -52,10 +52,10 @@ struct HostWindow {
   bool iconInShell = false;
   // How far the native window's destruction has come, as its own messages tell.
   panehost::NativeWindowState nativeState = panehost::NativeWindowState::Living;
-  // Messages of the native window that the object is handling on the owner thread, nested ones
-  // included: the client may call destroyWindow from inside any of them, and the object must
-  // outlive them all.
-  int messagesInProgress = 0;
-  // destroyWindow ran while messages were in progress: the outermost one frees the object.
+  // Calls on the owner thread that are using the object, nested ones included: the messages of
+  // its native window, and destroyWindow while it destroys the window. The client may call
+  // destroyWindow from inside any of them, and the object must outlive them all.
+  int callsInProgress = 0;
+  // destroyWindow ran while calls were in progress: the outermost one frees the object.
   bool freePending = false;
 };

@@ -49,8 +49,9 @@ LRESULT handleMessage(HostWindow& window, UINT message, WPARAM wParam, LPARAM lP
       flashTick(window);
       return 0;
     default:
-      // The client may keep icons of its own, so it hears of the new taskbar as well.
-      if (message == taskbarCreatedMessage()) addNotifyIconAgain(window);
+      // The client may keep icons of its own, so it hears of the new taskbar as well. (No
+      // registered message, when registering failed, is WM_NULL, which is not the taskbar's.)
+      if (message != WM_NULL && message == taskbarCreatedMessage()) addNotifyIconAgain(window);
       break;
   }
   if (window.messageCallback) return window.messageCallback(window.hwnd, message, wParam, lParam);
@@ -112,8 +113,8 @@ LRESULT CALLBACK classProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   auto* window = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
   // The client may call destroyWindow from inside this message, or from one nested in it: the
-  // object then stays until the outermost message of its window has been handled.
-  ++window->messagesInProgress;
+  // object then stays until the outermost call using it has ended.
+  ++window->callsInProgress;
   if (message == WM_DESTROY) window->nativeState = NativeWindowState::BeingDestroyed;
   const LRESULT result = handleMessage(*window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
@@ -123,7 +124,7 @@ LRESULT CALLBACK classProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     window->nativeState = NativeWindowState::Destroyed;
   }
   // Between WM_DESTROY and WM_NCDESTROY the object waits for the latter, which is on its way.
-  if (--window->messagesInProgress == 0 && window->freePending &&
+  if (--window->callsInProgress == 0 && window->freePending &&
       window->nativeState != NativeWindowState::BeingDestroyed) {
     freeObject(window, message == WM_NCDESTROY);
   }
@@ -222,14 +223,18 @@ extern "C" PANEHOST_API void destroyWindow(HostWindow* window) {
   if (present && window->nativeState == NativeWindowState::Living) {
     // Detached for the destruction messages to reach the client unaltered, but not shown.
     if (window->customFrame) panehost::detachFrame(window->hwnd, false);
+    // A destroyWindow from the messages this sends (WM_NCDESTROY, say) leaves the freeing to
+    // this call.
+    ++window->callsInProgress;
     DestroyWindow(window->hwnd);
+    --window->callsInProgress;
     window->messageCallback = nullptr;
   }
   // Called while the system is destroying the window already (from its WM_DESTROY or
   // WM_NCDESTROY, or from a child's): the destruction takes the frame's record with it, and the
   // message function still gets the WM_NCDESTROY that is to come, as it does when destroyWindow
   // itself destroys the window. The object is freed after that message.
-  if (window->messagesInProgress > 0 || (present && window->nativeState == NativeWindowState::BeingDestroyed)) {
+  if (window->callsInProgress > 0 || window->nativeState == NativeWindowState::BeingDestroyed) {
     window->freePending = true;
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -36,6 +37,18 @@ bool keep(void* address) {
   ReleaseSRWLockExclusive(&lock);
   return kept;
 }
+
+// A call through a pointer read from a freed block faults. Ending the program at once, with a
+// line that says why, fails the test run; the system's default would start a debugger and wait.
+LONG WINAPI endOnFault(EXCEPTION_POINTERS* exception) {
+  std::fprintf(stderr, "fault 0x%08lx at %p: use of freed memory?\n",
+               static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
+               exception->ExceptionRecord->ExceptionAddress);
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 3);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+[[maybe_unused]] const LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = SetUnhandledExceptionFilter(endOnFault);
 
 }  // namespace
 

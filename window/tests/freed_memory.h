@@ -2,7 +2,8 @@
 // A check for use after free in the programs that build the library's sources in. The program's
 // global operator new and delete are replaced: while a FreedMemoryWatch lives, every block
 // deleted is filled with a pattern and kept instead of returned, so that a later write into it
-// shows, and a later read finds the pattern (a call through a pointer read from it faults).
+// shows, and a later read finds the pattern (a call through a pointer read from it faults, and
+// a fault ends the program at once with a line on standard error and exit code 3).
 
 #include <cstddef>
 

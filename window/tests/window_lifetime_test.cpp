@@ -60,14 +60,18 @@ TEST(DestroyWindowFromTheMessageFunction, FreesTheObjectOnceItsWindowIsDoneWithI
     const char* what;
     UINT destroyOn;
     UINT destroyAgainOn;
-    bool fromChild;  // destroyOn arrives at a child window instead
+    bool fromChild;         // destroyOn arrives at a child window instead
+    bool byDestroyWindow;   // the destruction starts with destroyWindow, not with WM_CLOSE
   };
   const Case cases[] = {
-      {"WM_CLOSE, which destroys the window inside the message", WM_CLOSE, kNoMessage, false},
-      {"WM_DESTROY, with WM_NCDESTROY still to come", WM_DESTROY, kNoMessage, false},
-      {"WM_NCDESTROY, the window's last message", WM_NCDESTROY, kNoMessage, false},
-      {"WM_DESTROY and again WM_NCDESTROY", WM_DESTROY, WM_NCDESTROY, false},
-      {"a child's WM_DESTROY, between the window's WM_DESTROY and WM_NCDESTROY", WM_DESTROY, kNoMessage, true},
+      {"WM_CLOSE, which destroys the window inside the message", WM_CLOSE, kNoMessage, false, false},
+      {"WM_DESTROY, with WM_NCDESTROY still to come", WM_DESTROY, kNoMessage, false, false},
+      {"WM_NCDESTROY, the window's last message", WM_NCDESTROY, kNoMessage, false, false},
+      {"WM_DESTROY and again WM_NCDESTROY", WM_DESTROY, WM_NCDESTROY, false, false},
+      {"a child's WM_DESTROY, between the window's WM_DESTROY and WM_NCDESTROY", WM_DESTROY, kNoMessage, true,
+       false},
+      {"WM_NCDESTROY of a destruction that destroyWindow started", WM_NCDESTROY, kNoMessage, false, true},
+      {"WM_DESTROY of a destruction that destroyWindow started", WM_DESTROY, kNoMessage, false, true},
   };
   for (const Case& c : cases) {
     for (int customFrame : {0, 1}) {
@@ -89,8 +93,12 @@ TEST(DestroyWindowFromTheMessageFunction, FreesTheObjectOnceItsWindowIsDoneWithI
       HostWindow* const object = target;
       {
         FreedMemoryWatch watch;
-        // DefWindowProcW answers WM_CLOSE with DestroyWindow, as a client's default processing does.
-        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        if (c.byDestroyWindow) {
+          destroyWindow(target);
+        } else {
+          // DefWindowProcW answers WM_CLOSE with DestroyWindow, as a client's default processing does.
+          SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        }
         EXPECT_TRUE(watch.freed(object)) << "the object is freed, not leaked";
         EXPECT_EQ(0u, watch.overwrittenBlocks()) << "nothing written into freed memory";
       }

@@ -73,6 +73,7 @@ TEST_F(RelayCopyData, MatchingWindowReceivesThePayloadWhateverTheModeWord) {
     received.clear();
     const RunResult run = this->run({c.mode, kTargetClass, kTargetTitle, targetProbe(), c.payload}, startDir_);
     ASSERT_TRUE(run.finished) << shown(c.mode);
+    EXPECT_TRUE(run.relay32Bit) << "the shipping relay is a 32-bit program";
     EXPECT_EQ(run.exitCode, 0) << "the send leaves no error: " << shown(c.mode);
     EXPECT_EQ(run.processes, 1u) << "nothing is opened when the window is found: " << shown(c.mode);
     ASSERT_EQ(received.size(), 1u) << shown(c.mode);

@@ -130,6 +130,8 @@ RunResult RelayProcess::run(const std::vector<std::wstring>& items, const std::w
   Handle relayProcess(process.hProcess);
   Handle relayThread(process.hThread);
   AssignProcessToJobObject(job.get(), relayProcess.get());
+  BOOL wow64 = FALSE;
+  result.relay32Bit = IsWow64Process(relayProcess.get(), &wow64) && wow64;
   ResumeThread(relayThread.get());
 
   const ULONGLONG deadline = start + kRunBoundMs;

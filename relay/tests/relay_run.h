@@ -42,6 +42,7 @@ struct RunResult {
   int exitCode = 0;
   DWORD processes = 0;  // the relay and everything it started
   ULONGLONG milliseconds = 0;  // from the start to the relay's end
+  bool relay32Bit = false;     // the relay ran as a 32-bit process on 64-bit Windows
 };
 
 class RelayProcess : public ::testing::Test {

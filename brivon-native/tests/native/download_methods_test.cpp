@@ -9,6 +9,7 @@
 
 #include "handlers/download_item_methods.h"
 #include "jni/registry.h"
+#include "jni_function.h"
 
 namespace {
 
@@ -26,29 +27,29 @@ struct FakeEnv {
   static inline char item_class = 0;
 
   FakeEnv() {
-    functions.FindClass = [](JNIEnv*, const char*) -> jclass {
+    functions.FindClass = brivon_test::JniFunction([](JNIEnv*, const char*) -> jclass {
       return reinterpret_cast<jclass>(&item_class);
-    };
-    functions.NewGlobalRef = [](JNIEnv*, jobject object) -> jobject {
+    });
+    functions.NewGlobalRef = brivon_test::JniFunction([](JNIEnv*, jobject object) -> jobject {
       return Add(globals, object);
-    };
-    functions.DeleteGlobalRef = [](JNIEnv*, jobject ref) { globals.erase(ref); };
-    functions.NewWeakGlobalRef = [](JNIEnv*, jobject object) -> jweak {
+    });
+    functions.DeleteGlobalRef = brivon_test::JniFunction([](JNIEnv*, jobject ref) { globals.erase(ref); });
+    functions.NewWeakGlobalRef = brivon_test::JniFunction([](JNIEnv*, jobject object) -> jweak {
       return Add(weaks, object);
-    };
-    functions.DeleteWeakGlobalRef = [](JNIEnv*, jweak ref) { weaks.erase(ref); };
-    functions.DeleteLocalRef = [](JNIEnv*, jobject) {};
-    functions.ExceptionCheck = [](JNIEnv*) -> jboolean { return JNI_FALSE; };
-    functions.IsSameObject = [](JNIEnv*, jobject a, jobject b) -> jboolean {
+    });
+    functions.DeleteWeakGlobalRef = brivon_test::JniFunction([](JNIEnv*, jweak ref) { weaks.erase(ref); });
+    functions.DeleteLocalRef = brivon_test::JniFunction([](JNIEnv*, jobject) {});
+    functions.ExceptionCheck = brivon_test::JniFunction([](JNIEnv*) -> jboolean { return JNI_FALSE; });
+    functions.IsSameObject = brivon_test::JniFunction([](JNIEnv*, jobject a, jobject b) -> jboolean {
       return Target(a) == Target(b);
-    };
-    functions.GetObjectClass = [](JNIEnv*, jobject object) -> jclass {
+    });
+    functions.GetObjectClass = brivon_test::JniFunction([](JNIEnv*, jobject object) -> jclass {
       return classes.at(Target(object));
-    };
-    functions.GetMethodID = [](JNIEnv*, jclass cls, const char* name, const char*) -> jmethodID {
+    });
+    functions.GetMethodID = brivon_test::JniFunction([](JNIEnv*, jclass cls, const char* name, const char*) -> jmethodID {
       lookups.push_back(std::to_string(reinterpret_cast<uintptr_t>(Target(cls))) + " " + name);
       return reinterpret_cast<jmethodID>(next_ref += 8);
-    };
+    });
     env.functions = &functions;
     globals.clear();
     weaks.clear();

@@ -35,6 +35,10 @@ class RecordingClient : public CefClient,
   std::function<bool(const std::string& url, bool main)> cancel_browse;
   std::function<bool(CefWindowInfo&, CefRefPtr<CefClient>&, CefBrowserSettings&)> before_popup;
   bool do_close_answer = false;
+  // The view's questions (screen-info, view-rect) are recorded too unless turned off.
+  bool record_view_questions = true;
+  // Runs inside OnAfterCreated, after it is recorded.
+  std::function<void(CefRefPtr<CefBrowser>)> on_created;
   bool console_answer = false;
   CefRect view_rect{0, 0, 400, 400};
   std::vector<CefRefPtr<CefBrowser>> created;
@@ -92,6 +96,8 @@ class RecordingClient : public CefClient,
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override {
     created.push_back(browser);
     Record("created", browser, nullptr, "");
+    if (on_created)
+      on_created(browser);
   }
   bool DoClose(CefRefPtr<CefBrowser> browser) override {
     Record("do-close", browser, nullptr, "");
@@ -165,8 +171,14 @@ class RecordingClient : public CefClient,
 
   // CefRenderHandler methods:
   void GetViewRect(CefRefPtr<CefBrowser> browser, CefRect& rect) override {
-    Record("view-rect", browser, nullptr, "");
+    if (record_view_questions)
+      Record("view-rect", browser, nullptr, "");
     rect = view_rect;
+  }
+  bool GetScreenInfo(CefRefPtr<CefBrowser> browser, CefScreenInfo&) override {
+    if (record_view_questions)
+      Record("screen-info", browser, nullptr, "");
+    return false;
   }
   void OnPaint(CefRefPtr<CefBrowser>,
                PaintElementType,

@@ -47,12 +47,10 @@ constexpr auto kCloseAtShutdownBound = std::chrono::seconds(5);
 
 void CloseBrowsersLeftOpen() {
   if (brivon::Browsers().empty()) return;
+  // Counted copies: a browser may close inside CloseBrowser, its entry erased meanwhile.
   std::vector<CefRefPtr<CefBrowser>> open;
   for (const auto& entry : brivon::Browsers()) open.push_back(entry.second);
-  for (const auto& browser : open) {
-    brivon::MarkClosing(brivon::BrowserId(browser));
-    browser->GetHost()->CloseBrowser(true);
-  }
+  for (const auto& browser : open) browser->GetHost()->CloseBrowser(true);
   open.clear();
   const auto deadline = std::chrono::steady_clock::now() + kCloseAtShutdownBound;
   while (!brivon::Browsers().empty() && std::chrono::steady_clock::now() < deadline) {
@@ -105,7 +103,10 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_init(JNIEnv* env, jclas
   CefSettings engine_settings;
   brivon::FillEngineSettings(startup, engine_settings);
   g_app = new MyApp();
-  if (CefInitialize(args, engine_settings, g_app.get(), nullptr)) g_engine_running = true;
+  // The engine counts as running from inside CefInitialize on: it reports its context ready
+  // (and the shared client and factories are made) before the call returns.
+  g_engine_running = true;
+  g_engine_running = CefInitialize(args, engine_settings, g_app.get(), nullptr);
 }
 
 JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_doMessageLoopWork(JNIEnv* env, jclass) {

@@ -11,6 +11,8 @@ import com.velmor.brivon.jni.CefLib;
 import com.velmor.brivon.jni.CefSettings;
 import com.velmor.brivon.probe.TableProbe;
 import com.velmor.brivon.sim.SimBrowsers;
+import com.velmor.brivon.sim.SimDriver;
+import com.velmor.brivon.sim.SimView;
 import com.velmor.brivon.sim.SimWeb;
 import com.velmor.brivon.testing.Engine;
 import com.velmor.brivon.testing.Events;
@@ -34,9 +36,15 @@ class BrowserLifecycleTest {
     private static final int ALL_TABLES = TableProbe.BROWSERS | TableProbe.MANAGED | TableProbe.VIEW_RECTS;
     private final Events events = new Events();
 
+    /** The bridge under test: the probe build, which can read the tables. */
+    protected String library() {
+        return System.getProperty("brivon.probe.library");
+    }
+
     @BeforeAll
     void load() {
-        Engine.load(true);
+        CefLib.load(library());
+        SimDriver.load(System.getProperty("cefsim.driver.library"));
         events.registerAll();
     }
 
@@ -210,6 +218,30 @@ class BrowserLifecycleTest {
         assertEquals(scripts, SimBrowsers.scripts((int) id).size());
         assertTrue(events.calls.isEmpty(), events.calls.toString());
         assertEquals(0, TableProbe.tables(id), "asking its view rectangle afterwards makes no entry");
+    }
+
+    @Test
+    @Order(5)
+    @DisplayName("a close the page refuses leaves the browser in every table, and input and drags reach it")
+    void closeThePageRefuses() {
+        SimWeb.servePage("http://staying.test/", "Staying");
+        long id = CefLib.createBrowser();
+        CefLib.loadUrl(id, "http://staying.test/");
+        Engine.pumpUntil(() -> events.loadingStopped(id, 1), "the page");
+        assertTrue(SimBrowsers.setUnloadHandlers((int) id, true, true));
+        CefLib.closeBrowser(id, false);
+        Engine.pumpUntil(() -> SimBrowsers.beforeUnloadDialogShowing((int) id), "the page asking its user");
+        assertTrue(SimBrowsers.answerBeforeUnload((int) id, false));
+        Engine.pumpTimes(5);
+        assertFalse(SimBrowsers.closed((int) id));
+        assertEquals(ALL_TABLES, TableProbe.tables(id));
+        CefLib.sendMouseClickEvent(id, 5, 6, 0, false);
+        CefLib.dragTargetDragEnter(id, 1, 2, "text");
+        assertEquals(1, SimView.inputs((int) id).size(), "input reaches the browser");
+        assertEquals(1, SimView.drags((int) id).size(), "and so do drags");
+        CefLib.closeBrowser(id, true);
+        Engine.pumpUntil(() -> SimBrowsers.closed((int) id), "the forced close");
+        assertEquals(0, TableProbe.tables(id));
     }
 
     @Test

@@ -288,6 +288,27 @@ TEST_F(NavigationTest, NavigationCallsInsideTheCallbacksAreDeferredAndTheLastKep
   ASSERT_TRUE(PumpUntil([&] { return browser->HasDocument() && !browser->IsLoading(); }));
   EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://site.test/kept");
   EXPECT_TRUE(client->lines({"before-browse " + id + " main http://site.test/dropped"}).empty());
+
+  // The same inside OnLoadError: StopLoad and LoadURL wait, and the last call wins.
+  driver::UnreachableHost("down.test");
+  client->clear();
+  client->on_load_error = [&](const std::string& url) {
+    if (url != "http://down.test/")
+      return;
+    browser->GetMainFrame()->LoadURL("http://site.test/after-error");
+    browser->StopLoad();
+    browser->GetMainFrame()->LoadURL("http://site.test/after-error");
+    during = client->lines();
+  };
+  Load("http://down.test/");
+  ASSERT_FALSE(during.empty());
+  EXPECT_EQ(during.back(), "load-error " + id + " main -105 ERR_NAME_NOT_RESOLVED http://down.test/");
+  ASSERT_TRUE(PumpUntil([&] {
+    return browser->GetMainFrame()->GetURL() == "http://site.test/after-error" && !browser->IsLoading();
+  }));
+  EXPECT_EQ(client->lines({"before-browse"}),
+            (Lines{"before-browse " + id + " main http://down.test/",
+                   "before-browse " + id + " main http://site.test/after-error"}));
 }
 
 TEST_F(NavigationTest, TitleAfterLoadingStopsShowsTheAddressWhenTheDocumentHasNone) {

@@ -37,6 +37,8 @@ class RecordingClient : public CefClient,
   bool do_close_answer = false;
   // The view's questions (screen-info, view-rect) are recorded too unless turned off.
   bool record_view_questions = true;
+  // Runs inside OnLoadError with the failed address, after it is recorded.
+  std::function<void(const std::string& url)> on_load_error;
   // Runs inside OnAfterCreated, after it is recorded.
   std::function<void(CefRefPtr<CefBrowser>)> on_created;
   bool console_answer = false;
@@ -133,6 +135,8 @@ class RecordingClient : public CefClient,
                    const CefString& failedUrl) override {
     Record("load-error", browser, frame,
            std::to_string(errorCode) + " " + errorText.ToString() + " " + failedUrl.ToString());
+    if (on_load_error)
+      on_load_error(failedUrl.ToString());
   }
 
   // CefDisplayHandler methods:

@@ -1,6 +1,7 @@
 // Start-up, the message loop and shutdown of the browser process.
 //
-// Threads: CefInitialize makes its calling thread the UI thread; CefDoMessageLoopWork,
+// Threads: CefInitialize makes its calling thread the UI thread and calls
+// OnContextInitialized on it before returning; CefDoMessageLoopWork,
 // CefRunMessageLoop and CefShutdown do their work only there. CefQuitMessageLoop and
 // CefEnableHighDPISupport may come from any thread.
 
@@ -144,8 +145,15 @@ bool CefInitialize(const CefMainArgs& args,
     std::lock_guard<std::mutex> lock(EngineMutex());
     cefsim::EngineState& state = State();
     ++state.initialize_calls;
+    // While the context exists the engine answers a second start with success and does
+    // nothing else: neither the new application nor the new settings are looked at.
+    if (state.running()) {
+      state.last_initialize_succeeded = true;
+      return true;
+    }
     // Without a UI thread of its own the stand-in cannot run a multi-threaded loop, so
-    // it refuses to start rather than run it on the wrong thread.
+    // it refuses to start rather than run it on the wrong thread; nor does an engine that
+    // was shut down start again in the same process.
     if (state.initialized || settings.multi_threaded_message_loop) {
       state.last_initialize_succeeded = false;
       return false;
@@ -180,7 +188,9 @@ bool CefInitialize(const CefMainArgs& args,
     State().appended_switches = switches;
     State().custom_schemes = registrar.schemes();
   }
-  UiQueue().Post(cefsim::DeliverContextInitialized, cefsim::Clock::duration::zero());
+  // The context is ready before CefInitialize returns, and the engine says so from inside
+  // the call, on this (the UI) thread.
+  cefsim::DeliverContextInitialized();
   return true;
 }
 

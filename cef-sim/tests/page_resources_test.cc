@@ -164,7 +164,7 @@ class PageResourcesTest : public ::testing::Test {
     browser = NewBrowser(client.get());
     ASSERT_TRUE(browser);
     id = std::to_string(browser->GetIdentifier());
-    Pump(2);
+    client->record_view_questions = false;
     client->clear();
   }
 
@@ -173,7 +173,8 @@ class PageResourcesTest : public ::testing::Test {
   void Load(const std::string& url) {
     const size_t before = driver::PageRequests(browser->GetIdentifier()).size();
     browser->GetMainFrame()->LoadURL(url);
-    ASSERT_TRUE(PumpUntil([&] { return browser->IsLoading(); }));
+    ASSERT_TRUE(browser->IsLoading()) << "from inside LoadURL";
+    Pump(1);  // the request goes out
     for (size_t awaited = before;;) {
       std::vector<driver::PageRequest> made = driver::PageRequests(browser->GetIdentifier());
       if (awaited == made.size())
@@ -196,13 +197,14 @@ TEST_F(PageResourcesTest, AMainFrameFetchedThroughTheFactoryCommitsWithTheRespon
   factory->body = "<title>Missing</title><img src=a.png>";
   Load("brivon://app/page");
   EXPECT_EQ(client->lines(), (Lines{
-      "before-browse " + id + " main brivon://app/page",
       "loading " + id + " true",
-      "address " + id + " main brivon://app/page",
+      "before-browse " + id + " main brivon://app/page",
       "load-start " + id + " main",
+      "address " + id + " main brivon://app/page",
       "title " + id + " Missing",
       "load-end " + id + " main 404",
       "loading " + id + " false",
+      "title " + id + " Missing",
   }));
   std::lock_guard<std::mutex> lock(factory->mutex);
   ASSERT_EQ(factory->served.size(), 2u);
@@ -219,10 +221,11 @@ TEST_F(PageResourcesTest, AFetchThatFailsGivesTheLoadErrorAndNoCommit) {
   factory->fail_with = -7;
   Load("brivon://app/broken");
   EXPECT_EQ(client->lines(), (Lines{
-      "before-browse " + id + " main brivon://app/broken",
       "loading " + id + " true",
-      "load-error " + id + " main -7 net::ERR_TIMED_OUT brivon://app/broken",
+      "before-browse " + id + " main brivon://app/broken",
+      "load-error " + id + " main -7 ERR_TIMED_OUT brivon://app/broken",
       "loading " + id + " false",
+      "title " + id,
   }));
   EXPECT_FALSE(browser->HasDocument());
 }
@@ -238,10 +241,11 @@ TEST_F(PageResourcesTest, AFetchedResponseOfATypeTheEngineDoesNotRenderIsDownloa
   Load("brivon://app/files/archive.zip");
   const std::string back = browser->CanGoBack() ? " back" : "";
   EXPECT_EQ(client->lines(), (Lines{
-      "before-browse " + id + " main brivon://app/files/archive.zip",
       "loading " + id + " true" + back,
-      "load-error " + id + " main -3 net::ERR_ABORTED brivon://app/files/archive.zip",
+      "before-browse " + id + " main brivon://app/files/archive.zip",
+      "load-error " + id + " main -3 ERR_ABORTED brivon://app/files/archive.zip",
       "loading " + id + " false" + back,
+      "title " + id + " Home",
   }));
   EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "brivon://app/home.html")
       << "the page that was showing stays";
@@ -256,7 +260,7 @@ TEST_F(PageResourcesTest, AFactoryWithoutAHandlerLetsTheNavigationGoOnWithoutIt)
   driver::ServePage("brivon://app/elsewhere", "From the network", {});
   Load("brivon://app/elsewhere");
   const Lines lines = client->lines();
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[4], "title " + id + " From the network");
   EXPECT_EQ(lines[5], "load-end " + id + " main 200");
 }

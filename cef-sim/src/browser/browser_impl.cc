@@ -83,11 +83,6 @@ void BrowserImpl::NotifyCreated() {
     handler->OnAfterCreated(this);
 }
 
-void BrowserImpl::AskViewRectLater() {
-  CefRefPtr<BrowserImpl> self = this;
-  PostUi([self]() { self->LayOutView(false); });
-}
-
 bool BrowserImpl::AskViewRect(CefRect* rect) {
   CefRefPtr<CefRenderHandler> handler = Render();
   if (!handler)

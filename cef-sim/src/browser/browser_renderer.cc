@@ -273,8 +273,10 @@ void BrowserImpl::OnRendererGone(const ChildExit& exit) {
   // A renderer that ended with success was ended by the engine; only other ends count.
   if (closed() || (!exit.signaled && exit.exit_code == 0))
     return;
-  if (CefRefPtr<CefRequestHandler> handler = Requests())
+  if (CefRefPtr<CefRequestHandler> handler = Requests()) {
+    DeferNavigation defer(this);
     handler->OnRenderProcessTerminated(this, StatusOf(exit));
+  }
 }
 
 void BrowserImpl::EndRenderer() {

@@ -19,21 +19,21 @@
 namespace cefsim {
 namespace {
 
-// The engine's names for the errors a fetch ends with.
+// The engine's short names for the errors a fetch ends with.
 std::string ErrorText(int code) {
   switch (code) {
     case ERR_FAILED:
-      return "net::ERR_FAILED";
+      return "ERR_FAILED";
     case ERR_ABORTED:
-      return "net::ERR_ABORTED";
+      return "ERR_ABORTED";
     case ERR_INVALID_ARGUMENT:
-      return "net::ERR_INVALID_ARGUMENT";
+      return "ERR_INVALID_ARGUMENT";
     case ERR_FILE_NOT_FOUND:
-      return "net::ERR_FILE_NOT_FOUND";
+      return "ERR_FILE_NOT_FOUND";
     case ERR_TIMED_OUT:
-      return "net::ERR_TIMED_OUT";
+      return "ERR_TIMED_OUT";
     default:
-      return "net::<unknown>";
+      return "<unknown>";
   }
 }
 

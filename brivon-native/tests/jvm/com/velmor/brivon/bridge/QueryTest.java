@@ -23,6 +23,7 @@ import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.TimeUnit;
+import java.util.function.BiConsumer;
 import java.util.function.Consumer;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.AfterEach;
@@ -68,6 +69,8 @@ class QueryTest extends BrowserSession {
         final List<Received> calls = new ArrayList<>();
         /** Runs inside onQuery with the query id; by default the query is left pending. */
         Consumer<Long> answer = query -> { };
+        /** Runs inside onQueryCanceled with the browser and query ids. */
+        BiConsumer<Long, Long> canceled = (browser, query) -> { };
 
         @Override
         public void onQuery(long browserId, long frameId, long queryId, String request) {
@@ -78,6 +81,7 @@ class QueryTest extends BrowserSession {
         @Override
         public void onQueryCanceled(long browserId, long frameId, long queryId) {
             calls.add(new Received("onQueryCanceled", browserId, frameId, queryId, null));
+            canceled.accept(browserId, queryId);
         }
 
         List<Received> named(String name) {
@@ -124,6 +128,7 @@ class QueryTest extends BrowserSession {
         id = open();
         handler.calls.clear();
         handler.answer = query -> { };
+        handler.canceled = (browser, query) -> { };
     }
 
     @AfterEach
@@ -347,6 +352,31 @@ class QueryTest extends BrowserSession {
         assertEquals(1, canceled.size(), handler.calls.toString());
         assertEquals(inSub.query, canceled.get(0).query);
         assertEquals(1, TableProbe.pendingQueries(), "the main frame's query still waits");
+    }
+
+    @Test
+    @DisplayName("closing a browser cancels its queries inside closeBrowser; Java's calls on it from onQueryCanceled do no harm")
+    void closeCancelsInsideTheCall() {
+        askAndAwait(id, "wait", "c1");
+        askAndAwait(id, "wait", "c2");
+        assertEquals(2, TableProbe.pendingQueries());
+        List<String> seen = new ArrayList<>();
+        handler.canceled = (browser, query) -> {
+            // The browser is being closed around this call: each of these reaches it re-entrantly.
+            CefLib.closeBrowser(browser, true);
+            CefLib.javaQuerySuccess(query, "too late");
+            CefLib.sendMouseClickEvent(browser, 1, 1, 0, false);
+            CefLib.executeJavaScript(browser, "1;");
+            seen.add(CefLib.isNoManaged(browser) + " " + SimBrowsers.closed(browser.intValue()));
+        };
+        CefLib.closeBrowser(id, false);
+        assertEquals(List.of("false false", "false false"), seen, "inside the close, before it completed");
+        assertTrue(SimBrowsers.closed((int) id), "closed when closeBrowser returns");
+        assertEquals(0, TableProbe.pendingQueries());
+        assertEquals(0, TableProbe.tables(id), "the close left no entry behind");
+        assertEquals(3, SimBrowsers.closeRequests((int) id), "the nested closes reached the engine too");
+        Engine.pumpTimes(5);
+        assertEquals(2, handler.named("onQueryCanceled").size(), "each query canceled once");
     }
 
     @Test

@@ -2,11 +2,15 @@
 
 #include "include/cef_task.h"
 #include "src/engine.h"
+#include "src/loader/io_thread.h"
 
-// Only the UI thread exists in the stand-in's browser process; the engine's other
-// threads are neither current nor reachable.
+// Clients post only to the UI thread in the stand-in's browser process; the IO thread (the
+// loader's) can be current but takes no client tasks, and the engine's other threads are
+// neither current nor reachable.
 
 bool CefCurrentlyOn(CefThreadId threadId) {
+  if (threadId == TID_IO)
+    return cefsim::OnIoThread();
   if (threadId != TID_UI)
     return false;
   std::lock_guard<std::mutex> lock(cefsim::EngineMutex());

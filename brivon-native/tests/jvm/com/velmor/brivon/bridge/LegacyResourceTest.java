@@ -140,14 +140,16 @@ class LegacyResourceTest {
     }
 
     @Test
-    @DisplayName("read throwing cancels the request at once; no resource handler gives status 500")
+    @DisplayName("read throwing cancels the request at once (ERR_UNKNOWN_URL_SCHEME for a custom scheme); no resource handler gives status 500")
     void failures() {
         CefLib.setResourceHandler(new WholeBody(u -> {
             throw new IllegalStateException("no body");
         }));
         SimResources.Received got = load("brivon://app/x.html", SimResources.MAIN_FRAME);
         assertFalse(got.handled, got.toString());
-        assertTrue(got.canceled);
+        // Open answering false with handle_request true: the engine cancels the request, which
+        // for a custom scheme fails with ERR_UNKNOWN_URL_SCHEME.
+        assertEquals(-302, got.error, got.toString());
         assertEquals(0, got.reads);
         CefLib.setResourceHandler(null);
         got = load("brivon://app/x.html", SimResources.MAIN_FRAME);

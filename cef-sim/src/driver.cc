@@ -88,6 +88,8 @@ size_t PendingUiTasks() {
 }
 
 size_t HeldClientObjects() {
+  // The factories counted as the IO thread holds them (see SchemeHandlerFactories).
+  AwaitIo(kIoWaitMs);
   size_t held = Locked([](EngineState& s) { return (s.app ? 1 : 0) + s.factories.size(); });
   return held + UiQueue().PendingClientTasks() + HeldBrowserClients();
 }

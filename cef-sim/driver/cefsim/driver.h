@@ -68,7 +68,8 @@ bool IsShutDown();
 // Tasks queued for the UI thread, the engine's own included.
 size_t PendingUiTasks();
 // Client objects the engine holds references to: the application, the registered
-// factories, the queued client tasks and the clients of browsers not yet closed.
+// factories (once the registrations made so far have reached the IO thread), the queued
+// client tasks and the clients of browsers not yet closed.
 size_t HeldClientObjects();
 
 // How many times a client broke a rule that the engine checks only in its debug builds

@@ -507,6 +507,8 @@ class Flight : public std::enable_shared_from_this<Flight> {
     if (!handler)
       return;
     CefRefPtr<ReadResponseCallback> callback = read_response_callback_;
+    if (!callback)
+      return;
     int bytes_read = 0;
     const bool result =
         handler->ReadResponse(buffer_.data(), driver::kReadChunkBytes, bytes_read, callback.get());

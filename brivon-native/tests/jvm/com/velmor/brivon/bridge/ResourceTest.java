@@ -360,8 +360,11 @@ class ResourceTest extends BrowserSession {
             public void cancel() {
                 cancelDuringRead.set(readRunning.get());
                 cancelThreads.add(Thread.currentThread());
-                cancelled.countDown();
-                super.cancel();
+                try {
+                    super.cancel();
+                } finally {
+                    cancelled.countDown();
+                }
             }
 
             @Override
@@ -400,6 +403,8 @@ class ResourceTest extends BrowserSession {
             List<String> own = Collections.synchronizedList(new ArrayList<>());
             perUrl.put(url, own);
             byte[] body = Bodies.patterned(url, size);
+            boolean abandoned = Integer.parseInt(url.substring(url.lastIndexOf('/') + 1)) % 2 == 0;
+            CountDownLatch cancelled = new CountDownLatch(1);
             return new ResourceResponse() {
                 int offset;
                 boolean first = true;
@@ -418,6 +423,10 @@ class ResourceTest extends BrowserSession {
                         allReading.countDown();
                         try {
                             allReading.await(WAIT_MILLIS, TimeUnit.MILLISECONDS);
+                            // An abandoned request's first read returns only once cancel came.
+                            if (abandoned) {
+                                cancelled.await(WAIT_MILLIS, TimeUnit.MILLISECONDS);
+                            }
                         } catch (InterruptedException e) {
                             Thread.currentThread().interrupt();
                         }
@@ -432,6 +441,7 @@ class ResourceTest extends BrowserSession {
                 @Override
                 public void cancel() {
                     own.add("cancel");
+                    cancelled.countDown();
                 }
 
                 @Override

@@ -13,6 +13,7 @@
 #include "src/browser/browser_registry.h"
 #include "src/engine.h"
 #include "src/ipc/child_process.h"
+#include "src/loader/io_thread.h"
 #include "src/renderer/renderer_main.h"
 #include "src/scheme_registrar_impl.h"
 
@@ -234,6 +235,10 @@ void CefQuitMessageLoop() {
   UiQueue().Wake();
 }
 
+namespace {
+constexpr int kShutdownIoWaitMs = 5000;
+}  // namespace
+
 void CefShutdown() {
   CefRefPtr<CefApp> app;
   CefRefPtr<cefsim::CommandLineImpl> command_line;
@@ -254,9 +259,15 @@ void CefShutdown() {
     // Swapped, not moved: the engine's references copy on a move.
     app.swap(state.app);
     command_line.swap(state.global_command_line);
-    factories.swap(state.factories);
   }
   UiQueue().Close();
+  // Registrations still on their way to the IO thread land (and are dropped) before the
+  // factories go.
+  cefsim::AwaitIo(kShutdownIoWaitMs);
+  {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    factories.swap(State().factories);
+  }
   // The references go here, outside the lock: the last release runs client code.
   factories.clear();
   command_line = nullptr;

@@ -2,15 +2,18 @@
 
 #include "include/cef_task.h"
 #include "src/engine.h"
+#include "src/loader/io_thread.h"
 #include "src/renderer/renderer_tasks.h"
 
-// The browser process has only the UI thread of the engine's named threads, a renderer
-// process only its renderer thread; the engine's other threads are neither current nor
-// reachable.
+// Clients post only to the UI thread in the stand-in's browser process (and to the renderer
+// thread in a renderer process); the IO thread (the loader's) can be current but takes no
+// client tasks, and the engine's other threads are neither current nor reachable.
 
 bool CefCurrentlyOn(CefThreadId threadId) {
   if (threadId == TID_RENDERER)
     return cefsim::OnRendererThread();
+  if (threadId == TID_IO)
+    return cefsim::OnIoThread();
   if (threadId != TID_UI)
     return false;
   std::lock_guard<std::mutex> lock(cefsim::EngineMutex());

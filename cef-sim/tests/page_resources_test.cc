@@ -160,6 +160,9 @@ class PageResourcesTest : public ::testing::Test {
     ASSERT_TRUE(cefsim_test::StartEngineWithContext());
     factory = new Factory();
     ASSERT_TRUE(CefRegisterSchemeHandlerFactory("brivon", "", factory.get()));
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "app", factory.get()));
+    // A registration takes effect on the IO thread a moment after the call.
+    ASSERT_TRUE(driver::AwaitIoThread(kWaitMs));
     client = new RecordingClient();
     browser = NewBrowser(client.get());
     ASSERT_TRUE(browser);
@@ -255,14 +258,29 @@ TEST_F(PageResourcesTest, AFetchedResponseOfATypeTheEngineDoesNotRenderIsDownloa
   EXPECT_EQ(downloads.back().suggested_name.ToString(), "archive.zip");
 }
 
-TEST_F(PageResourcesTest, AFactoryWithoutAHandlerLetsTheNavigationGoOnWithoutIt) {
-  factory->decline = "brivon://app/elsewhere";
-  driver::ServePage("brivon://app/elsewhere", "From the network", {});
-  Load("brivon://app/elsewhere");
-  const Lines lines = client->lines();
+// A factory's null handler lets the engine go on without it: a built-in scheme loads from
+// the network, a custom scheme has nothing else and fails with ERR_UNKNOWN_URL_SCHEME.
+TEST_F(PageResourcesTest, AFactoryWithoutAHandlerLetsTheEngineGoOnWhichFailsForACustomScheme) {
+  factory->decline = "https://app/elsewhere";
+  driver::ServePage("https://app/elsewhere", "From the network", {});
+  Load("https://app/elsewhere");
+  Lines lines = client->lines();
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[4], "title " + id + " From the network");
   EXPECT_EQ(lines[5], "load-end " + id + " main 200");
+
+  client->clear();
+  factory->decline = "brivon://app/elsewhere";
+  driver::ServePage("brivon://app/elsewhere", "Never shown", {});
+  Load("brivon://app/elsewhere");
+  const std::string back = browser->CanGoBack() ? " back" : "";
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true" + back,
+      "before-browse " + id + " main brivon://app/elsewhere",
+      "load-error " + id + " main -302 ERR_UNKNOWN_URL_SCHEME brivon://app/elsewhere",
+      "loading " + id + " false" + back,
+      "title " + id + " From the network",
+  }));
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ int ExecuteProcessResult();
 std::vector<Switch> AppendedSwitches();
 // The custom schemes registered in OnRegisterCustomSchemes, in order.
 std::vector<CustomScheme> CustomSchemes();
-// The scheme handler factories now registered, in order of registration.
+// The scheme handler factories registered, in order of registration, as the IO thread holds
+// them once the registrations made so far have reached it (a registration made off the UI
+// thread waits for a loop iteration first).
 std::vector<SchemeHandlerFactory> SchemeHandlerFactories();
 
 // True once the browser-process handler's OnContextInitialized has returned (or the
@@ -66,7 +68,8 @@ bool IsShutDown();
 // Tasks queued for the UI thread, the engine's own included.
 size_t PendingUiTasks();
 // Client objects the engine holds references to: the application, the registered
-// factories, the queued client tasks and the clients of browsers not yet closed.
+// factories (once the registrations made so far have reached the IO thread), the queued
+// client tasks and the clients of browsers not yet closed.
 size_t HeldClientObjects();
 
 // How many times a client broke a rule that the engine checks only in its debug builds

@@ -32,6 +32,10 @@ std::string ErrorText(int code) {
       return "ERR_FILE_NOT_FOUND";
     case ERR_TIMED_OUT:
       return "ERR_TIMED_OUT";
+    case ERR_UNKNOWN_URL_SCHEME:
+      return "ERR_UNKNOWN_URL_SCHEME";
+    case ERR_REQUEST_RANGE_NOT_SATISFIABLE:
+      return "ERR_REQUEST_RANGE_NOT_SATISFIABLE";
     default:
       return "<unknown>";
   }
@@ -66,8 +70,9 @@ void BrowserImpl::FetchArrived(std::shared_ptr<Navigation> navigation,
                                const driver::ResourceReceived& received) {
   if (!StillCurrent(navigation))
     return;
-  if (!received.offered) {
-    // The factory let the engine go on without it.
+  if (!received.offered && received.error != ERR_UNKNOWN_URL_SCHEME) {
+    // The factory let the engine go on without it (for a custom scheme there is nothing to
+    // go on with: the fetch failed).
     CommitNavigation(navigation, Web().Lookup(navigation->url));
     return;
   }

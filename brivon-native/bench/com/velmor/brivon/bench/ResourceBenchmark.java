@@ -8,6 +8,8 @@ import com.velmor.brivon.sim.SimResources;
 import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
 import java.nio.ByteBuffer;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
 
 /**
  * How fast a body that Java serves through read(ByteBuffer) reaches the engine, beside memcpy
@@ -26,10 +28,11 @@ public final class ResourceBenchmark {
 
     private static final ThreadMXBean THREADS = ManagementFactory.getThreadMXBean();
     /**
-     * CPU time the loader thread spent from the first read of the last body to its end: the
+     * CPU time the loading threads spent from the first read of the last body to its end: the
      * machines these run on are shared, so wall time says more about the neighbours than about
-     * the bridge. Measured per body, as the engine's loading threads serve one request after
-     * another.
+     * the bridge. Measured per body; the engine posts each read on its own, so one body's reads
+     * are spread over several loading threads, and each one's time from its first read of the
+     * body on is counted.
      */
     private static volatile long lastLoaderCpuNanos;
 
@@ -37,7 +40,8 @@ public final class ResourceBenchmark {
     static final class Body extends ResourceResponse {
         private final byte[] body;
         private int offset;
-        private long cpuAtFirstRead = -1;
+        // Each loading thread's CPU time at its first read of this body, by thread id.
+        private final Map<Long, Long> cpuAtFirstRead = new ConcurrentHashMap<>();
 
         Body(byte[] body) {
             this.body = body;
@@ -50,12 +54,18 @@ public final class ResourceBenchmark {
 
         @Override
         public int read(ByteBuffer buffer) {
-            if (cpuAtFirstRead < 0) {
-                cpuAtFirstRead = THREADS.getCurrentThreadCpuTime();
-            }
+            cpuAtFirstRead.computeIfAbsent(Thread.currentThread().getId(),
+                    id -> THREADS.getCurrentThreadCpuTime());
             int count = Math.min(buffer.capacity(), body.length - offset);
             if (count == 0) {
-                lastLoaderCpuNanos = THREADS.getCurrentThreadCpuTime() - cpuAtFirstRead;
+                long spent = 0;
+                for (Map.Entry<Long, Long> first : cpuAtFirstRead.entrySet()) {
+                    long now = THREADS.getThreadCpuTime(first.getKey());
+                    if (now >= 0) {
+                        spent += now - first.getValue();
+                    }
+                }
+                lastLoaderCpuNanos = spent;
             }
             buffer.put(body, offset, count);
             offset += count;

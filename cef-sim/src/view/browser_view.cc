@@ -270,8 +270,11 @@ void BrowserImpl::PaintElement(bool popup, int width, int height, const CefRect&
     std::lock_guard<std::mutex> lock(view_->mutex());
     view_->paint_depth += 1;
   }
+  // The arguments are made before the clock starts: the time is the client's alone.
+  const CefRefPtr<CefBrowser> browser = this;
+  const CefRenderHandler::RectList dirty_rects = {dirty};
   const auto start = std::chrono::steady_clock::now();
-  handler->OnPaint(this, popup ? PET_POPUP : PET_VIEW, {dirty}, pixels, width, height);
+  handler->OnPaint(browser, popup ? PET_POPUP : PET_VIEW, dirty_rects, pixels, width, height);
   const auto spent = std::chrono::steady_clock::now() - start;
   bool resume = false;
   {

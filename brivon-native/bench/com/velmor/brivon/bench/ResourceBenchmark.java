@@ -5,6 +5,7 @@ import com.velmor.brivon.jni.CefSettings;
 import com.velmor.brivon.jni.ResourceResponse;
 import com.velmor.brivon.sim.SimDriver;
 import com.velmor.brivon.sim.SimResources;
+import com.velmor.brivon.sim.SimView;
 import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
 import java.nio.ByteBuffer;
@@ -116,6 +117,8 @@ public final class ResourceBenchmark {
             System.out.printf("%-46s %9.0f MiB/s%n", mib + " MiB memcpy in engine chunks", mib / (memcpy / 1e9));
             System.out.printf("%-46s %9.0f MiB/s%n", mib + " MiB attaching per call (derived, " + chunks + " reads)",
                     mib / ((best + (chunks + 6) * attachNanos) / 1e9));
+            Figures.print(mib + " MiB body, loader CPU time", bestCpu / 1e3, "us",
+                "memcpy in engine chunks", memcpy / 1e3);
         }
         for (int i = 0; i < 200; i++) {
             loadNanos("brivon://bench/small");
@@ -129,6 +132,11 @@ public final class ResourceBenchmark {
         System.out.printf("%-46s %11.1f us%n", "1-byte request, attached once (measured)", perRequest / 1e3);
         System.out.printf("%-46s %11.1f us%n", "1-byte request, attaching per call (derived)",
                 (perRequest + (CALLS_PER_SMALL_REQUEST - 1) * attachNanos) / 1e3);
+        Runnable empty = () -> { };
+        SimView.timePlainUpcalls(empty, 100_000);
+        double upcallNanos = SimView.timePlainUpcalls(empty, 100_000) / 1e5;
+        Figures.print("1-byte request, attached once", perRequest / 1e3, "us",
+            CALLS_PER_SMALL_REQUEST + " plain up-calls", CALLS_PER_SMALL_REQUEST * upcallNanos / 1e3);
         CefLib.setResourceHandler(null);
         CefLib.shutdown();
     }

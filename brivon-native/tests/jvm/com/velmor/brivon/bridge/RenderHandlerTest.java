@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.velmor.brivon.jni.CefLib;
+import com.velmor.brivon.jni.RenderHandler;
 import com.velmor.brivon.probe.TableProbe;
 import com.velmor.brivon.sim.SimBrowsers;
 import com.velmor.brivon.sim.SimPage;
@@ -14,6 +15,8 @@ import com.velmor.brivon.sim.SimWeb;
 import com.velmor.brivon.testing.BrowserSession;
 import com.velmor.brivon.testing.Engine;
 import com.velmor.brivon.testing.RenderEvents;
+import java.nio.ByteBuffer;
+import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.DisplayName;
@@ -255,5 +258,67 @@ class RenderHandlerTest extends BrowserSession {
         Engine.pumpTimes(5);
         assertEquals(2 * MANY, render.paintCount);
         assertEquals(MANY, render.named("onCursorChange", id).size());
+    }
+
+    /** A render handler of a class of its own, unrelated to RenderEvents. */
+    private static final class Other implements RenderHandler {
+        final List<String> calls = new ArrayList<>();
+        Runnable paintHook = () -> { };
+
+        @Override
+        public void onPaint(long browserId, boolean popup, int width, int height, ByteBuffer pixels, int[] dirtyRects) {
+            calls.add("paint " + width + "x" + height + " " + pixels.capacity());
+            paintHook.run();
+        }
+
+        @Override
+        public void onPopupShow(long browserId, boolean show) {
+            calls.add("popup " + show);
+        }
+
+        @Override
+        public void onCursorChange(long browserId, int cursorType) {
+            calls.add("cursor " + cursorType);
+        }
+
+        @Override
+        public void onStartDragging(long browserId, int allowedOperations) {
+        }
+
+        @Override
+        public void onUpdateDragCursor(long browserId, int operation) {
+        }
+    }
+
+    @Test
+    @DisplayName("handlers of unrelated classes take turns, also from inside onPaint: every paint, popup and cursor change reaches the handler registered then")
+    void handlersOfOtherClassesTakeTurns() {
+        resizeAndWait(id, 40, 30);
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the repaint after resize");
+        Other other = new Other();
+        render.clear();
+        // Each paint hands the slot to the other handler, in the one loop iteration.
+        render.paintHook = pixels -> CefLib.setRenderHandler(other);
+        other.paintHook = () -> CefLib.setRenderHandler(render);
+        assertTrue(SimView.paint((int) id, false, new int[] {0, 0, 1, 1}, 6, 0, 0));
+        Engine.pumpUntil(() -> render.paintCount + other.calls.size() >= 6, "the paints");
+        assertEquals(3, render.paintCount);
+        assertEquals(List.of("paint 40x30 4800", "paint 40x30 4800", "paint 40x30 4800"), other.calls);
+        render.paintHook = pixels -> { };
+        other.paintHook = () -> { };
+
+        // The last paint handed the slot back to render.
+        assertTrue(SimView.changeCursor((int) id, CT_IBEAM));
+        Engine.pumpUntil(() -> !render.named("onCursorChange", id).isEmpty(), "the cursor change");
+        CefLib.setRenderHandler(other);
+        other.calls.clear();
+        assertTrue(SimView.changeCursor((int) id, CT_IBEAM + 1));
+        assertTrue(SimView.openPopupWidget((int) id, 1, 2, 10, 10));
+        Engine.pumpUntil(() -> other.calls.contains("popup true"), "the popup");
+        CefLib.setRenderHandler(render);
+        assertTrue(SimView.changeCursor((int) id, CT_IBEAM + 2));
+        Engine.pumpUntil(() -> render.named("onCursorChange", id).size() == 2, "the cursor change");
+        assertEquals(List.of("cursor " + (CT_IBEAM + 1), "popup true"), other.calls.subList(0, 2));
+        assertEquals(CT_IBEAM + 2, render.named("onCursorChange", id).get(1).number);
     }
 }

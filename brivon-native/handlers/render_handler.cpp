@@ -13,6 +13,7 @@
 #include "jni/java_callback.h"
 #include "jni/java_exceptions.h"
 #include "jni/refs.h"
+#include "osr/input_host.h"
 #include "osr/page_drags.h"
 #include "osr/view_rects.h"
 
@@ -52,14 +53,6 @@ jintArray DirtyRectArray(JNIEnv* env, const CefRenderHandler::RectList& dirty, b
     done += n;
   }
   return array;
-}
-
-CefMouseEvent DragEvent(int x, int y) {
-  CefMouseEvent event;
-  event.x = x;
-  event.y = y;
-  event.modifiers = EVENTFLAG_LEFT_MOUSE_BUTTON;
-  return event;
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ bool MyClient::StartDragging(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDragDat
   if (!call.ready()) return false;
   const int64_t id = BrowserId(browser);
   const CefRefPtr<CefBrowserHost> host = browser->GetHost();
-  host->DragTargetDragEnter(drag_data, DragEvent(x, y), allowed_ops);
+  host->DragTargetDragEnter(drag_data, brivon::MouseEvent(x, y, EVENTFLAG_LEFT_MOUSE_BUTTON), allowed_ops);
   // Held before Java hears of it, as Java may drop it from inside onStartDragging. One still
   // held is forgotten: the engine's drag source is this drag's now.
   brivon::HoldPageDrag(id, x, y);

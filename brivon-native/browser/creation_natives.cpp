@@ -10,6 +10,7 @@
 #include "engine/prelude.h"
 #include "include/cef_browser.h"
 #include "jni/java_exceptions.h"
+#include "osr/view_rects.h"
 #include "platform/platform.h"
 
 namespace {

@@ -453,6 +453,48 @@ TEST_F(ResourceHandlerTest, AWritePastTheReadBufferOrALargerCountIsAContractViol
   EXPECT_EQ(driver::ContractViolations(), before + 2);
 }
 
+// Busy for at least `span` of the steady clock, as a handler doing work would be.
+void Busy(std::chrono::milliseconds span) {
+  const auto until = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+// The sums benchmarks read: every call from Create to the last Read counts, Cancel does not,
+// and the delivering Reads are counted apart.
+TEST_F(ResourceHandlerTest, TheTimeInsideTheHandlersCallsIsSummedFromCreateToTheLastRead) {
+  constexpr auto kWork = std::chrono::milliseconds(4);
+  constexpr auto kCancelWork = std::chrono::milliseconds(400);
+  const auto nanos = [](std::chrono::milliseconds span) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+  };
+  factory->in_create = [&] { Busy(kWork); };
+  factory->setup = [&](ScriptedHandler& h) {
+    h.body = std::string(2 * driver::kReadChunkBytes, 'x');
+    h.open = [&](bool& handle, CefRefPtr<CefCallback>) {
+      Busy(kWork);
+      handle = true;
+      return true;
+    };
+    h.read = [&](void* out, int n, int& got, CefRefPtr<CefResourceReadCallback>) {
+      const bool more = h.Serve(out, n, got);
+      if (more)
+        Busy(kWork);
+      return more;
+    };
+    h.on_cancel = [&] { Busy(kCancelWork); };
+  };
+  driver::ResourceReceived got = Load("brivon://app/timed");
+  factory->in_create = nullptr;
+  ASSERT_EQ(got.error, 0);
+  EXPECT_EQ(got.reads, 3);
+  EXPECT_EQ(got.delivering_reads, 2);
+  EXPECT_GE(got.delivering_read_nanos, 2 * nanos(kWork));
+  EXPECT_GE(got.handler_nanos, got.delivering_read_nanos + 2 * nanos(kWork))
+      << "Create and Open count";
+  EXPECT_LT(got.handler_nanos, nanos(kCancelWork)) << "Cancel does not count";
+}
+
 TEST_F(ResourceHandlerTest, ARangeRequestSkipsBetweenOpenAndTheHeaders) {
   std::string range;
   factory->setup = [&](ScriptedHandler& h) {

@@ -44,6 +44,12 @@ struct ResourceReceived {
   int error = 0;           // 0, or the load's error code
   int reads = 0;           // Read calls made
   bool canceled = false;   // the engine abandoned the request before it ended
+  // Time spent inside the client's calls, from the factory's Create to the last Read (Cancel
+  // and the handler's release not counted), for benchmarks: all of them, and the Reads that
+  // delivered bytes at once with their number.
+  int64 handler_nanos = 0;
+  int64 delivering_read_nanos = 0;
+  int delivering_reads = 0;
 };
 
 // One request a browser's page or main-frame navigation made through a factory.

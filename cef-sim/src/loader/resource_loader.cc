@@ -215,6 +215,20 @@ class Flight : public std::enable_shared_from_this<Flight> {
 
   bool CustomScheme() const { return !IsBuiltInScheme(SchemeOf(order_.url)); }
 
+  // Runs one call into the client and adds the time spent inside it to the request's sum;
+  // gives that time too.
+  template <typename Call>
+  int64 Timed(Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    const int64 spent = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    std::lock_guard<std::mutex> lock(mutex_);
+    got_.handler_nanos += spent;
+    return spent;
+  }
+
   void CreateStep() {
     EngineContract(OnIoThread(), "a factory's Create runs on the IO thread");
     Match match = FindFactory(order_.url);
@@ -229,8 +243,9 @@ class Flight : public std::enable_shared_from_this<Flight> {
     if (order_.range_from >= 0)
       headers.insert({"Range", "bytes=" + std::to_string(order_.range_from) + "-"});
     request_ = RequestImpl::ForNavigation(order_.url, order_.type, TT_LINK, headers).get();
-    CefRefPtr<CefResourceHandler> handler =
-        match.factory ? match.factory->Create(browser_, frame_, match.scheme, request_) : nullptr;
+    CefRefPtr<CefResourceHandler> handler;
+    if (match.factory)
+      Timed([&] { handler = match.factory->Create(browser_, frame_, match.scheme, request_); });
     if (!handler) {
       // The engine goes on without the factory: a custom scheme has nothing else to serve it,
       // and the stand-in's own network serves nothing through this road.
@@ -277,7 +292,8 @@ class Flight : public std::enable_shared_from_this<Flight> {
       return;
     CefRefPtr<OpenCallback> callback = new OpenCallback(shared_from_this());
     bool handle_request = false;
-    const bool result = handler->Open(request_, handle_request, callback.get());
+    bool result = false;
+    Timed([&] { result = handler->Open(request_, handle_request, callback.get()); });
     if (result && handle_request) {
       callback->Disconnect();
       {
@@ -299,7 +315,10 @@ class Flight : public std::enable_shared_from_this<Flight> {
     CefRefPtr<OpenCallback> callback;
     callback.swap(open_callback_);
     CefRefPtr<CefResourceHandler> handler = Handler();
-    if (handler && handler->ProcessRequest(request_, callback.get()))
+    bool result = false;
+    if (handler)
+      Timed([&] { result = handler->ProcessRequest(request_, callback.get()); });
+    if (result)
       return;
     callback->Cancel();
   }
@@ -344,7 +363,8 @@ class Flight : public std::enable_shared_from_this<Flight> {
       return;
     CefRefPtr<SkipCallback> callback = new SkipCallback(shared_from_this());
     int64 skipped = 0;
-    const bool result = handler->Skip(skip_left_, skipped, callback.get());
+    bool result = false;
+    Timed([&] { result = handler->Skip(skip_left_, skipped, callback.get()); });
     if (result && skipped == 0)
       return;
     callback->Disconnect();
@@ -373,7 +393,7 @@ class Flight : public std::enable_shared_from_this<Flight> {
     CefRefPtr<ResponseImpl> response = new ResponseImpl();
     int64 length = -1;
     CefString redirect;
-    handler->GetResponseHeaders(response.get(), length, redirect);
+    Timed([&] { handler->GetResponseHeaders(response.get(), length, redirect); });
     if (response->GetError() != ERR_NONE) {
       End(response->GetError(), false);
       return;
@@ -429,10 +449,17 @@ class Flight : public std::enable_shared_from_this<Flight> {
       std::lock_guard<std::mutex> lock(mutex_);
       ++got_.reads;
     }
-    const bool result =
-        handler->Read(buffer_.data(), driver::kReadChunkBytes, bytes_read, callback.get());
+    bool result = false;
+    const int64 spent = Timed([&] {
+      result = handler->Read(buffer_.data(), driver::kReadChunkBytes, bytes_read, callback.get());
+    });
     if (result && bytes_read == 0)
       return;
+    if (result && bytes_read > 0) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      got_.delivering_read_nanos += spent;
+      ++got_.delivering_reads;
+    }
     CheckGuard();
     callback->Disconnect();
     if (result) {
@@ -510,8 +537,11 @@ class Flight : public std::enable_shared_from_this<Flight> {
     if (!callback)
       return;
     int bytes_read = 0;
-    const bool result =
-        handler->ReadResponse(buffer_.data(), driver::kReadChunkBytes, bytes_read, callback.get());
+    bool result = false;
+    Timed([&] {
+      result =
+          handler->ReadResponse(buffer_.data(), driver::kReadChunkBytes, bytes_read, callback.get());
+    });
     if (result && bytes_read == 0)
       return;  // the callback's Continue asks again
     CheckGuard();

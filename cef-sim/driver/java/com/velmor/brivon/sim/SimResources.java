@@ -38,9 +38,18 @@ public final class SimResources {
         public final int reads;
         /** The engine gave the request up before it ended (Cancel itself follows every request). */
         public final boolean canceled;
+        /**
+         * Nanoseconds spent inside the client's calls from the factory's Create to the last
+         * Read (Cancel and the handler's release not counted), for benchmarks.
+         */
+        public final long handlerNanos;
+        /** Of those, the nanoseconds inside the Reads that delivered bytes at once, and their number. */
+        public final long deliveringReadNanos;
+        public final int deliveringReads;
 
         Received(boolean offered, boolean handled, int status, String mimeType, String charset,
-                long length, byte[] body, int error, int reads, boolean canceled) {
+                long length, byte[] body, int error, int reads, boolean canceled,
+                long handlerNanos, long deliveringReadNanos, int deliveringReads) {
             this.offered = offered;
             this.handled = handled;
             this.status = status;
@@ -51,6 +60,9 @@ public final class SimResources {
             this.error = error;
             this.reads = reads;
             this.canceled = canceled;
+            this.handlerNanos = handlerNanos;
+            this.deliveringReadNanos = deliveringReadNanos;
+            this.deliveringReads = deliveringReads;
         }
 
         @Override

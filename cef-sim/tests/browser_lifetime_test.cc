@@ -66,12 +66,16 @@ TEST(BrowserLifetimeTest, CreateBrowserSyncWithAnAddressStartsViewAndNavigationI
       "created " + id,
       "screen-info " + id,
       "view-rect " + id,
+      "screen-info " + id,
+      "view-rect " + id,
       "loading " + id + " true",
       "before-browse " + id + " main http://site.test/",
   })) << "all before CreateBrowserSync returns";
   EXPECT_TRUE(browser->IsLoading());
+  // The layout asks the view's bounds, then the screen information, whose rectangles this
+  // client (GetScreenInfo false) leaves to the view rectangle.
   EXPECT_EQ(driver::ViewRectsAsked(browser->GetIdentifier()),
-            (std::vector<CefRect>{CefRect(0, 0, 640, 480)}));
+            (std::vector<CefRect>{CefRect(0, 0, 640, 480), CefRect(0, 0, 640, 480)}));
   ASSERT_TRUE(PumpUntil([&] { return browser->HasDocument() && !browser->IsLoading(); }));
 
   // Without an address the view waits for the first navigation, which starts inside LoadURL.
@@ -83,6 +87,8 @@ TEST(BrowserLifetimeTest, CreateBrowserSyncWithAnAddressStartsViewAndNavigationI
   blank->GetMainFrame()->LoadURL("http://site.test/b");
   EXPECT_EQ(client->lines(), (Lines{
       "created " + bid,
+      "screen-info " + bid,
+      "view-rect " + bid,
       "screen-info " + bid,
       "view-rect " + bid,
       "loading " + bid + " true",

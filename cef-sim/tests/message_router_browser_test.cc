@@ -124,7 +124,8 @@ TEST_F(MessageRouterBrowserTest, WithoutAHandlerTheQueryIsCanceledAtOnce) {
 }
 
 // An answer on the UI thread is posted once; one given elsewhere is first moved to the UI
-// thread and posted from there, so it takes one loop iteration more.
+// thread and posted from there. Both reach the page in the next pump, which runs until idle,
+// tasks posted while it runs included.
 TEST_F(MessageRouterBrowserTest, AnswersArePostedAndEndTheQuery) {
   RecordingHandler handler(true);
   router->AddHandler(&handler, false);
@@ -140,9 +141,6 @@ TEST_F(MessageRouterBrowserTest, AnswersArePostedAndEndTheQuery) {
   other.join();
   EXPECT_TRUE(frame->sent.empty()) << "answers wait for the UI thread's loop";
 
-  CefDoMessageLoopWork();
-  EXPECT_EQ(Received(frame.get()), std::vector<std::string>{"javaQueryMsg 1 1 true 'ok'"});
-  EXPECT_EQ(router->GetPendingCount(nullptr, nullptr), 1);
   CefDoMessageLoopWork();
   EXPECT_EQ(Received(frame.get()),
             (std::vector<std::string>{"javaQueryMsg 1 1 true 'ok'",

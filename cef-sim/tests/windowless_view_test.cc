@@ -99,8 +99,12 @@ class ViewClient : public CefClient, public CefRenderHandler {
   IMPLEMENT_REFCOUNTING(ViewClient);
 };
 
+// The engine creates a windowless view with the browser's first navigation (inside
+// CreateBrowserSync when it is given an address), so each view here starts with one.
+constexpr char kFirstAddress[] = "http://view.test/";
+
 CefRefPtr<CefBrowser> NewView(CefRefPtr<ViewClient> client, int frame_rate = 0,
-                              const CefString& url = "") {
+                              const CefString& url = kFirstAddress) {
   CefBrowserSettings settings;
   settings.windowless_frame_rate = frame_rate;
   return CefBrowserHost::CreateBrowserSync(cefsim_test::Windowless(), client.get(), url, settings,
@@ -233,6 +237,12 @@ TEST(WindowlessViewTest, EveryPaintHasExactlyOneDirtyRectangleClippedToTheFrame)
   CefRefPtr<ViewClient> client = new ViewClient();
   CefRefPtr<CefBrowser> browser = StartWithView(client);
   const int id = browser->GetIdentifier();
+  // The first document's rendering repaints the whole view; the cases start after it.
+  ASSERT_TRUE(PumpUntil([&] { return browser->HasDocument() && !browser->IsLoading(); }));
+  for (int i = 0; i < 5; ++i) {
+    driver::AdvanceClockMs(100);
+    Pump(2);
+  }
   struct Case {
     const char* what;
     std::vector<CefRect> changes;

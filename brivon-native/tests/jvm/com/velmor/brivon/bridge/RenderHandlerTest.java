@@ -73,6 +73,16 @@ class RenderHandlerTest extends BrowserSession {
         assertArrayEquals(new int[] {0, 0, expectedWidth, expectedHeight}, SimBrowsers.askViewRect((int) id));
     }
 
+    /**
+     * Gives the new browser its first page and waits for the view's first paint: the engine lays
+     * a windowless view out with the browser's first navigation, not before.
+     */
+    private void firstPage() {
+        SimWeb.servePage("http://view.test/", "First");
+        CefLib.loadUrl(id, "http://view.test/");
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
+    }
+
     @Test
     @DisplayName("a child browser created at 10, 20 reports 0, 0 and the new size after resize")
     void childBrowserResize() {
@@ -159,15 +169,16 @@ class RenderHandlerTest extends BrowserSession {
     }
 
     @Test
-    @DisplayName("the view paints by itself once created and once a document commits, with no Invalidate")
+    @DisplayName("the view paints by itself once laid out with the first navigation and once a document commits, with no Invalidate")
     void paintsByItself() {
-        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
+        firstPage();
         assertArrayEquals(new int[] {0, 0, 400, 400}, render.paints(id).get(0).rects);
+        Engine.pumpUntil(() -> events.loadingStopped(id, 1), "the first page");
         Engine.pumpTimes(5);
         int before = render.paints(id).size();
         SimWeb.servePage("http://view.test/doc", "Doc");
         CefLib.loadUrl(id, "http://view.test/doc");
-        Engine.pumpUntil(() -> events.loadingStopped(id, 1) && render.paints(id).size() > before, "the document's paint");
+        Engine.pumpUntil(() -> events.loadingStopped(id, 2) && render.paints(id).size() > before, "the document's paint");
         assertArrayEquals(new int[] {0, 0, 400, 400}, render.paints(id).get(before).rects);
         assertEquals(0, SimView.invalidations((int) id, false));
     }
@@ -175,7 +186,7 @@ class RenderHandlerTest extends BrowserSession {
     @Test
     @DisplayName("resize from inside onPaint: the engine lays the view out once onPaint has returned, and paints the new size")
     void resizeInsidePaint() {
-        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
+        firstPage();
         int[] askedInside = {-1};
         render.paintHook = pixels -> {
             render.paintHook = p -> { };

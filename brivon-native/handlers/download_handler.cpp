@@ -1,8 +1,14 @@
 // Downloads: Java decides whether the engine downloads (with its Save dialog), then hears of
-// every change as a fresh DownloadItem and may cancel. No download state is kept here.
+// every change as a fresh DownloadItem and may cancel.
 //
-// Without a download handler, or without the DownloadItem class, Java cannot be asked or told:
-// a download then does not start, and one already running goes on unreported.
+// The engine has no "not started": a download whose OnBeforeDownload callback is never run
+// stays in progress, receiving, waiting for a target that never comes. So a download the bridge
+// means not to happen (Java refuses it, no handler or no DownloadItem class to ask with, the
+// handler throws) is cancelled through the engine, from its next update, the one place the
+// engine offers a cancel; Java hears nothing more of it. Those ids are the only download state
+// kept here. A download already running when the handler goes on unreported.
+#include <set>
+
 #include "browser/browser_tables.h"
 #include "browser/my_client.h"
 #include "handlers/download_item_methods.h"
@@ -28,6 +34,51 @@ bool EngineDownloads(bool answer) {
 #else
   return answer;
 #endif
+}
+
+// Downloads refused in OnBeforeDownload whose cancel waits for their next update. Pumping
+// thread only; an id goes when its download has ended.
+std::set<uint32_t>& RefusedDownloads() {
+  static std::set<uint32_t> refused;
+  return refused;
+}
+
+// Whether the download is to go ahead: Java asked and consenting. Any failure on the way means
+// Java could not decide, and the download does not happen.
+bool JavaConsents(CefRefPtr<CefBrowser> browser, CefDownloadItem& item,
+                  const CefString& suggested_name) {
+#if !defined(BRIVON_LEGACY)
+  // Without the DownloadItem class Java could never follow or cancel the download.
+  if (brivon::GetDownloadItemClass() == nullptr) return false;
+#endif
+  JavaCallback ask(HandlerSlot::kDownload, "onBeforeDownload",
+                   "(JJLjava/lang/String;Ljava/lang/String;)Z");
+  if (!ask.ready()) return false;
+  const LocalRef<jstring> name = brivon::CefToJava(ask.env(), suggested_name);
+  const LocalRef<jstring> url = brivon::CefToJava(ask.env(), item.GetURL());
+  if (!name || !url) {
+    brivon::CatchJavaException(ask.env(), false);
+    return false;
+  }
+  // The engine's ids are unsigned 32-bit: widened without a sign.
+  const std::optional<bool> answer =
+      ask.CallBoolean(static_cast<jlong>(BrowserId(browser)), static_cast<jlong>(item.GetId()),
+                      name.get(), url.get());
+  return answer && EngineDownloads(*answer);
+}
+
+// Whether the update belongs to a refused download, which it then cancels; forgets the
+// download once the engine reports it over.
+bool CancelRefused(CefDownloadItem& item, CefDownloadItemCallback& callback) {
+  std::set<uint32_t>& refused = RefusedDownloads();
+  const auto it = refused.find(item.GetId());
+  if (it == refused.end()) return false;
+  if (item.IsValid() && item.IsInProgress()) {
+    callback.Cancel();
+  } else {
+    refused.erase(it);
+  }
+  return true;
 }
 
 // The download's state code, from the first test that holds.
@@ -72,26 +123,14 @@ void MyClient::OnBeforeDownload(CefRefPtr<CefBrowser> browser,
                                 CefRefPtr<CefDownloadItem> download_item,
                                 const CefString& suggested_name,
                                 CefRefPtr<CefBeforeDownloadCallback> callback) {
-  const jlong browser_id = static_cast<jlong>(BrowserId(browser));
-  // The engine's ids are unsigned 32-bit: widened without a sign.
-  const jlong download_id = static_cast<jlong>(download_item->GetId());
-  {
-    JavaCallback ask(HandlerSlot::kDownload, "onBeforeDownload",
-                     "(JJLjava/lang/String;Ljava/lang/String;)Z");
-    // Not asked, not started: the callback goes unanswered.
-    if (!ask.ready()) return;
-    const LocalRef<jstring> name = brivon::CefToJava(ask.env(), suggested_name);
-    const LocalRef<jstring> url = brivon::CefToJava(ask.env(), download_item->GetURL());
-    if (!name || !url) {
-      brivon::CatchJavaException(ask.env(), false);
-      return;
-    }
-    const std::optional<bool> answer = ask.CallBoolean(browser_id, download_id, name.get(),
-                                                       url.get());
-    if (!answer || !EngineDownloads(*answer)) return;
+  if (!JavaConsents(browser, *download_item, suggested_name)) {
+    RefusedDownloads().insert(download_item->GetId());
+    return;
   }
 
   // An empty path with the dialog: the engine asks the user, offering the suggested name.
+  const jlong browser_id = static_cast<jlong>(BrowserId(browser));
+  const jlong download_id = static_cast<jlong>(download_item->GetId());
   const CefString no_path;
   callback->Continue(no_path, true);
   JavaCallback tell(HandlerSlot::kDownload, "onInternalDownload", "(JJLjava/lang/String;)V");
@@ -107,6 +146,7 @@ void MyClient::OnBeforeDownload(CefRefPtr<CefBrowser> browser,
 void MyClient::OnDownloadUpdated(CefRefPtr<CefBrowser> browser,
                                  CefRefPtr<CefDownloadItem> download_item,
                                  CefRefPtr<CefDownloadItemCallback> callback) {
+  if (CancelRefused(*download_item, *callback)) return;
   brivon::ThreadEnv thread;
   JNIEnv* env = thread.env();
   if (env == nullptr) return;

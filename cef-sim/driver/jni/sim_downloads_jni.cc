@@ -84,7 +84,8 @@ JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimDownloads_nativeRec
   // The order matches SimDownloads.Record.
   jlongArray numbers = cefsim_jni::LongArray(
       env, {static_cast<jlong>(r.id), r.browser_id, static_cast<jlong>(r.stage),
-            r.continued ? 1 : 0, r.show_dialog ? 1 : 0, r.updates, r.cancel_calls});
+            r.continued ? 1 : 0, r.show_dialog ? 1 : 0, r.updates, r.cancel_calls,
+            r.asked ? 1 : 0});
   std::vector<const CefString*> texts = {&r.url, &r.suggested_name, &r.continue_path,
                                          &r.dialog_name, &r.full_path};
   jobjectArray strings =

@@ -30,6 +30,11 @@ class TestRenderer : public CefApp, public CefRenderProcessHandler {
 
   CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }
 
+  // A scheme of the renderer's own, which the browser process of the tests does not register.
+  void OnRegisterCustomSchemes(CefRawPtr<CefSchemeRegistrar> registrar) override {
+    registrar->AddCustomScheme("Rendered", CEF_SCHEME_OPTION_STANDARD | CEF_SCHEME_OPTION_LOCAL);
+  }
+
   void OnContextCreated(CefRefPtr<CefBrowser> browser,
                         CefRefPtr<CefFrame> frame,
                         CefRefPtr<CefV8Context> context) override {

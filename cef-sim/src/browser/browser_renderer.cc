@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "cefsim/driver.h"
 #include "src/browser/browser_impl.h"
 #include "src/browser/browser_registry.h"
 #include "src/engine.h"
@@ -290,4 +291,23 @@ void BrowserImpl::EndRenderer() {
   host->Close();
 }
 
+namespace driver {
+
+bool RendererCustomSchemes(int browser_id, std::vector<CustomScheme>* schemes) {
+  CefRefPtr<BrowserImpl> browser = FindBrowser(browser_id);
+  if (!browser)
+    return false;
+  // The renderer says first of all; once it has answered a sync, that has arrived.
+  browser->SyncRenderer();
+  std::shared_ptr<RendererHost> host = browser->renderer();
+  std::vector<CustomSchemeRecord> records;
+  if (!host || !host->CustomSchemes(&records))
+    return false;
+  schemes->clear();
+  for (const CustomSchemeRecord& record : records)
+    schemes->push_back(CustomScheme{record.name, record.options});
+  return true;
+}
+
+}  // namespace driver
 }  // namespace cefsim

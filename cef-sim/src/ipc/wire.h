@@ -28,6 +28,8 @@ enum class WireKind : uint8_t {
   kPropertyResult,      // call id, known frame, has property
   kPageEvent,           // PageAction, then its fields
   kFunctionCalled,      // recorder name, arguments
+  kSchemesRegistered,   // count, then each scheme's name and options: the renderer's own
+                        // OnRegisterCustomSchemes, sent once as it starts
 
   // A frame's ExecuteJavaScript: the renderer runs the code in the frame's current
   // document and reports the run; a sync call returns once everything sent before it

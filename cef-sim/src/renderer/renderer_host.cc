@@ -1,7 +1,11 @@
 #include "src/renderer/renderer_host.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <utility>
+
+#include "src/ipc/wire.h"
 
 namespace cefsim {
 namespace {
@@ -37,6 +41,13 @@ RendererHost::~RendererHost() {
 
 int RendererHost::Live() {
   return g_live.load();
+}
+
+bool RendererHost::CustomSchemes(std::vector<CustomSchemeRecord>* schemes) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (schemes_known_)
+    *schemes = schemes_;
+  return schemes_known_;
 }
 
 bool RendererHost::alive() const {
@@ -104,6 +115,18 @@ void RendererHost::Read() {
         answers_[call_id] = frame;
         changed_.notify_all();
       }
+      continue;
+    }
+    if (reader.kind() == WireKind::kSchemesRegistered) {
+      std::vector<CustomSchemeRecord> schemes(static_cast<size_t>(std::max(0, reader.I32())));
+      for (CustomSchemeRecord& scheme : schemes) {
+        scheme.name = reader.Str();
+        scheme.options = reader.I32();
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      schemes_known_ = !reader.failed();
+      if (schemes_known_)
+        schemes_ = std::move(schemes);
       continue;
     }
     bool closing;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "src/engine.h"
 #include "src/ipc/channel.h"
 #include "src/ipc/child_process.h"
 
@@ -43,6 +44,10 @@ class RendererHost {
   // Renderers started and not yet reaped, in this process.
   static int Live();
 
+  // The custom schemes the renderer registered in its own OnRegisterCustomSchemes; false
+  // until it has said (it does first of all).
+  bool CustomSchemes(std::vector<CustomSchemeRecord>* schemes) const;
+
  private:
   RendererHost(int pid, intptr_t channel, MessageSink on_message, ExitSink on_exit);
   void Read();
@@ -60,6 +65,8 @@ class RendererHost {
   int last_call_id_ = 0;
   std::map<int, std::string> answers_;
   std::map<int, bool> waiting_;
+  bool schemes_known_ = false;
+  std::vector<CustomSchemeRecord> schemes_;
 };
 
 }  // namespace cefsim

@@ -15,6 +15,7 @@
 #include "src/renderer/renderer_browser.h"
 #include "src/renderer/script_values.h"
 #include "src/renderer/v8_context_impl.h"
+#include "src/scheme_registrar_impl.h"
 #include "src/values/process_message_impl.h"
 
 namespace cefsim {
@@ -23,9 +24,10 @@ namespace {
 class Renderer {
  public:
   Renderer(CefRefPtr<CefApp> app, intptr_t channel)
-      : channel_(channel), handler_(app ? app->GetRenderProcessHandler() : nullptr) {}
+      : channel_(channel), app_(app), handler_(app ? app->GetRenderProcessHandler() : nullptr) {}
 
   int Run() {
+    RegisterCustomSchemes();
     ReportFunctionCalls();
     if (handler_) {
       handler_->OnRenderThreadCreated(CefListValue::Create());
@@ -42,6 +44,7 @@ class Renderer {
     }
     browser_ = nullptr;
     handler_ = nullptr;
+    app_ = nullptr;
     SetFunctionCallSink(nullptr);
     return 0;
   }
@@ -293,6 +296,19 @@ class Renderer {
         WireWriter(WireKind::kScriptRan).I64(frame_id).Str(code).Str(url).I32(line).Str(document));
   }
 
+  // This process knows only the schemes its own application registers: nothing comes from the
+  // browser process. The browser process records them, for a test to compare.
+  void RegisterCustomSchemes() {
+    SchemeRegistrarImpl registrar;
+    if (app_)
+      app_->OnRegisterCustomSchemes(&registrar);
+    WireWriter out(WireKind::kSchemesRegistered);
+    out.I32(static_cast<int32_t>(registrar.schemes().size()));
+    for (const CustomSchemeRecord& scheme : registrar.schemes())
+      out.Str(scheme.name).I32(scheme.options);
+    channel_.Send(out);
+  }
+
   // Calls of the driver's recording functions go to the browser process as they happen, so
   // that they stay in order with the process messages the page sends.
   void ReportFunctionCalls() {
@@ -303,6 +319,7 @@ class Renderer {
   }
 
   Channel channel_;
+  CefRefPtr<CefApp> app_;
   CefRefPtr<CefRenderProcessHandler> handler_;
   CefRefPtr<RendererBrowser> browser_;
   bool done_ = false;

@@ -9,6 +9,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.velmor.brivon.jni.CefLib;
 import com.velmor.brivon.probe.TableProbe;
 import com.velmor.brivon.sim.SimBrowsers;
+import com.velmor.brivon.sim.SimDriver;
 import com.velmor.brivon.sim.SimScript;
 import com.velmor.brivon.sim.SimWeb;
 import com.velmor.brivon.testing.Engine;
@@ -17,6 +18,7 @@ import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.stream.Collectors;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeAll;
@@ -116,6 +118,16 @@ class RendererProcessTest {
             }
         }
         assertEquals(pid, SimScript.rendererPid((int) id), "one renderer for the browser's life");
+    }
+
+    @Test
+    @DisplayName("brivon-sub registers the same custom schemes with the same options as the browser process")
+    void rendererRegistersTheBrowsersSchemes() {
+        List<SimDriver.CustomScheme> browserSide = SimDriver.customSchemes();
+        assertEquals(List.of("jar", "platform", "brivon"),
+                browserSide.stream().map(s -> s.name).collect(Collectors.toList()));
+        assertEquals(browserSide, SimDriver.rendererCustomSchemes((int) id),
+                "registered by the renderer's own application, since the engine copies nothing");
     }
 
     @Test

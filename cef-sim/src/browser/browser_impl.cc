@@ -39,7 +39,8 @@ BrowserImpl::BrowserImpl(int identifier,
       settings_(params.settings),
       client_(params.client),
       frame_rate_(params.settings.windowless_frame_rate > 0 ? params.settings.windowless_frame_rate
-                                                          : 30) {}
+                                                          : 30),
+      joining_renderer_(params.shared_renderer) {}
 
 void BrowserImpl::SetMainFrame(CefRefPtr<FrameImpl> frame) {
   main_frame_ = frame;

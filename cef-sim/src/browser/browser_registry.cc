@@ -67,8 +67,9 @@ CefRefPtr<BrowserImpl> CreateBrowserNow(const BrowserParams& params, const CefSt
   browser->NotifyCreated();
   if (params.window_info.windowless_rendering_enabled)
     browser->AskViewRectLater();
+  // A page's window.open navigates its popup as a link does.
   if (!url.empty())
-    browser->StartNavigation(url, false, TT_EXPLICIT);
+    browser->StartNavigation(url, false, params.opener_id != 0 ? TT_LINK : TT_EXPLICIT);
   return browser;
 }
 

@@ -43,6 +43,22 @@ int RendererHost::Live() {
   return g_live.load();
 }
 
+void RendererHost::AddBrowser(int browser_id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  browsers_.push_back(browser_id);
+}
+
+bool RendererHost::RemoveBrowser(int browser_id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  browsers_.erase(std::remove(browsers_.begin(), browsers_.end(), browser_id), browsers_.end());
+  return !browsers_.empty();
+}
+
+std::vector<int> RendererHost::browsers() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return browsers_;
+}
+
 bool RendererHost::CustomSchemes(std::vector<CustomSchemeRecord>* schemes) const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (schemes_known_)
@@ -149,7 +165,7 @@ void RendererHost::Read() {
     changed_.notify_all();
   }
   if (report && on_exit_)
-    on_exit_(exit);
+    on_exit_(exit, browsers());
   on_message_ = nullptr;
   on_exit_ = nullptr;
 }

@@ -1,6 +1,7 @@
 // The drop-target methods of CefLib: Java drives a drag over a browser as it drives the mouse,
 // either one that started in the page (StartDragging) or text of its own. Every drag event
-// holds the left button and allows every operation. Pumping thread only.
+// holds the left button and allows every operation. Only windowless browsers take them.
+// Pumping thread only.
 #include <jni.h>
 
 #include "engine/prelude.h"
@@ -10,7 +11,7 @@
 #include "jni/strings.h"
 #include "osr/input_host.h"
 
-using brivon::InputHost;
+using brivon::WindowlessInputHost;
 
 namespace {
 
@@ -27,7 +28,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDragEnter(JNI
                                                                              jint y,
                                                                              jstring text) {
   brivon::NativeCall call(env);
-  const CefRefPtr<CefBrowserHost> host = InputHost(id);
+  const CefRefPtr<CefBrowserHost> host = WindowlessInputHost(id);
   if (!host) return;
   // Null text gives an empty fragment; the data goes with the engine's last reference.
   CefRefPtr<CefDragData> data = CefDragData::Create();
@@ -39,7 +40,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDragOver(JNIE
                                                                             jlong id, jint x,
                                                                             jint y) {
   brivon::NativeCall call(env);
-  const CefRefPtr<CefBrowserHost> host = InputHost(id);
+  const CefRefPtr<CefBrowserHost> host = WindowlessInputHost(id);
   if (host) host->DragTargetDragOver(DragEvent(x, y), DRAG_OPERATION_EVERY);
 }
 
@@ -47,7 +48,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDrop(JNIEnv* 
                                                                         jlong id, jint x,
                                                                         jint y) {
   brivon::NativeCall call(env);
-  const CefRefPtr<CefBrowserHost> host = InputHost(id);
+  const CefRefPtr<CefBrowserHost> host = WindowlessInputHost(id);
   if (!host) return;
   host->DragTargetDrop(DragEvent(x, y));
   // Ends a drag that started in the page; the engine ignores it for Java's own.

@@ -52,6 +52,8 @@ void BrowserImpl::CloseDevTools() {
 }
 
 bool BrowserImpl::HasDevTools() {
+  if (!OnUiThreadOnly("HasDevTools"))
+    return false;
   std::lock_guard<std::mutex> lock(BrowsersMutex());
   return devtools_ != nullptr;
 }
@@ -71,6 +73,8 @@ void BrowserImpl::CloseBrowser(bool /*force_close*/) {
 }
 
 bool BrowserImpl::TryCloseBrowser() {
+  if (!OnUiThreadOnly("TryCloseBrowser"))
+    return false;
   if (closed())
     return true;
   CloseBrowser(false);

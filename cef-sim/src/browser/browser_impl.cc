@@ -8,11 +8,14 @@
 
 #include "src/browser/browser_impl.h"
 
+#include <string>
 #include <utility>
 
 #include "src/browser/browser_registry.h"
 #include "src/browser/navigation.h"
 #include "src/engine.h"
+#include "include/cef_task.h"
+#include "src/engine_check.h"
 #include "src/native_windows.h"
 
 namespace cefsim {
@@ -76,6 +79,19 @@ CefRefPtr<CefRequestHandler> BrowserImpl::Requests() const {
 CefRefPtr<CefRenderHandler> BrowserImpl::Render() const {
   CefRefPtr<CefClient> c = client();
   return c ? c->GetRenderHandler() : nullptr;
+}
+
+// --- the engine's rules on host methods -----------------------------------------------
+
+bool BrowserImpl::OnUiThreadOnly(const char* method) const {
+  const std::string what = std::string("CefBrowserHost::") + method + " called on invalid thread";
+  return EngineContract(CefCurrentlyOn(TID_UI), what.c_str());
+}
+
+bool BrowserImpl::WindowlessOnly(const char* method) const {
+  const std::string what =
+      std::string("CefBrowserHost::") + method + " needs a windowless browser";
+  return EngineContract(window_info_.windowless_rendering_enabled != 0, what.c_str());
 }
 
 // --- creation and the view ---------------------------------------------------------------
@@ -335,6 +351,8 @@ CefRefPtr<CefRequestContext> BrowserImpl::GetRequestContext() {
 }
 
 double BrowserImpl::GetZoomLevel() {
+  if (!OnUiThreadOnly("GetZoomLevel"))
+    return 0;
   return zoom_level();
 }
 
@@ -357,6 +375,8 @@ void BrowserImpl::WasResized() {
 }
 
 int BrowserImpl::GetWindowlessFrameRate() {
+  if (!OnUiThreadOnly("GetWindowlessFrameRate"))
+    return 0;
   std::lock_guard<std::mutex> lock(BrowsersMutex());
   return frame_rate_;
 }

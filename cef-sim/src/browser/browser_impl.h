@@ -277,6 +277,12 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // The frame of that id, current or gone.
   CefRefPtr<FrameImpl> KnownFrame(int64 frame_id) const;
 
+  // The engine's debug-build rules on host methods (a breach is a counted contract
+  // violation; each answers whether the call may go on): the methods that answer at once
+  // work only on the UI thread, and the off-screen methods only for a windowless browser.
+  bool OnUiThreadOnly(const char* method) const;
+  bool WindowlessOnly(const char* method) const;
+
   // Close steps.
   void RunDoClose();
   void RunBeforeClose();

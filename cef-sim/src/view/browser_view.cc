@@ -137,6 +137,8 @@ void BrowserImpl::ViewStartDrag(const CefString& text, uint32 allowed_ops, int x
 // --- CefBrowserHost: painting requests, input and drags -----------------------------------
 
 void BrowserImpl::Invalidate(PaintElementType type) {
+  if (!WindowlessOnly("Invalidate"))
+    return;
   if (closed())
     return;
   const bool popup = type == PET_POPUP;
@@ -241,6 +243,8 @@ void BrowserImpl::SendMouseWheelEvent(const CefMouseEvent& event, int deltaX, in
 void BrowserImpl::DragTargetDragEnter(CefRefPtr<CefDragData> drag_data,
                                       const CefMouseEvent& event,
                                       DragOperationsMask allowed_ops) {
+  if (!WindowlessOnly("DragTargetDragEnter"))
+    return;
   if (closed())
     return;
   driver::DragCall call = Drag(driver::kDragEnter, event);
@@ -256,6 +260,8 @@ void BrowserImpl::DragTargetDragEnter(CefRefPtr<CefDragData> drag_data,
 }
 
 void BrowserImpl::DragTargetDragOver(const CefMouseEvent& event, DragOperationsMask allowed_ops) {
+  if (!WindowlessOnly("DragTargetDragOver"))
+    return;
   if (closed())
     return;
   driver::DragCall call = Drag(driver::kDragOver, event);
@@ -279,6 +285,8 @@ void BrowserImpl::DragTargetDragOver(const CefMouseEvent& event, DragOperationsM
 }
 
 void BrowserImpl::DragTargetDragLeave() {
+  if (!WindowlessOnly("DragTargetDragLeave"))
+    return;
   if (closed())
     return;
   driver::DragCall call = {};
@@ -289,6 +297,8 @@ void BrowserImpl::DragTargetDragLeave() {
 }
 
 void BrowserImpl::DragTargetDrop(const CefMouseEvent& event) {
+  if (!WindowlessOnly("DragTargetDrop"))
+    return;
   if (closed())
     return;
   std::lock_guard<std::mutex> lock(view_->mutex());
@@ -297,6 +307,8 @@ void BrowserImpl::DragTargetDrop(const CefMouseEvent& event) {
 }
 
 void BrowserImpl::DragSourceEndedAt(int x, int y, DragOperationsMask op) {
+  if (!WindowlessOnly("DragSourceEndedAt"))
+    return;
   if (closed())
     return;
   driver::DragCall call = {};
@@ -309,6 +321,8 @@ void BrowserImpl::DragSourceEndedAt(int x, int y, DragOperationsMask op) {
 }
 
 void BrowserImpl::DragSourceSystemDragEnded() {
+  if (!WindowlessOnly("DragSourceSystemDragEnded"))
+    return;
   if (closed())
     return;
   driver::DragCall call = {};

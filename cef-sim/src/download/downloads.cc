@@ -1,7 +1,7 @@
 // Downloads, browser side. The engine asks the client for the target: without a Continue the
 // download is not cancelled but waits for one, receiving meanwhile, until the client cancels
-// it from an update. Continue and Cancel may come from any thread; off the UI thread they
-// take effect in a later loop iteration. A Continue with show_dialog opens the Save dialog, which
+// it from an update. Continue and Cancel may come from any thread: a Continue off the UI
+// thread, and every Cancel, take effect in a task of their own. A Continue with show_dialog opens the Save dialog, which
 // the driver answers as the user; from then on every change reaches the client as an update
 // with a snapshot of the item as that change left it (valid only during that call), and a
 // callback through which the client may cancel. Several changes before the next loop
@@ -177,8 +177,9 @@ class DownloadItemCallbackImpl : public CefDownloadItemCallback {
       browser = d.browser;
       return true;
     });
+    // Posted even on the UI thread: the engine's cancel always runs as a task of its own.
     if (browser)
-      OnUiThread(browser, [id]() { CancelNow(id); });
+      browser->PostTask([id]() { CancelNow(id); });
   }
   // The stand-in's bodies arrive when the driver says; pausing changes nothing it models.
   void Pause() override {}

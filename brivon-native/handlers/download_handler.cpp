@@ -4,14 +4,18 @@
 // The engine has no "not started": a download whose OnBeforeDownload callback is never run
 // stays in progress, receiving, waiting for a target that never comes. So a download the bridge
 // means not to happen (Java refuses it, no handler or no DownloadItem class to ask with, the
-// handler throws) is cancelled through the engine, from its next update, the one place the
-// engine offers a cancel; Java hears nothing more of it. Those ids are the only download state
-// kept here. A download already running when the handler goes on unreported.
+// handler throws) is cancelled through the engine's update callback, the one cancel the engine
+// offers: at once when an update came before OnBeforeDownload (its body may have arrived by then,
+// with no update to follow), else from its next update; Java hears nothing more of it. Those ids
+// and callbacks are the only download state kept here. A download already running when the
+// handler goes on unreported.
+#include <map>
 #include <set>
 
 #include "browser/browser_tables.h"
 #include "browser/my_client.h"
 #include "handlers/download_item_methods.h"
+#include "handlers/download_waits.h"
 #include "jni/java_callback.h"
 #include "jni/java_exceptions.h"
 #include "jni/refs.h"
@@ -41,6 +45,21 @@ bool EngineDownloads(bool answer) {
 std::set<uint32_t>& RefusedDownloads() {
   static std::set<uint32_t> refused;
   return refused;
+}
+
+// The last update callback of each download that has no target yet. Pumping thread only.
+std::map<uint32_t, CefRefPtr<CefDownloadItemCallback>>& TargetlessCallbacks() {
+  static std::map<uint32_t, CefRefPtr<CefDownloadItemCallback>> callbacks;
+  return callbacks;
+}
+
+void KeepWhileTargetless(CefDownloadItem& item, CefRefPtr<CefDownloadItemCallback> callback) {
+  if (!item.IsValid()) return;
+  if (item.IsInProgress() && item.GetFullPath().empty()) {
+    TargetlessCallbacks()[item.GetId()] = callback;
+  } else {
+    TargetlessCallbacks().erase(item.GetId());
+  }
 }
 
 // Whether the download is to go ahead: Java asked and consenting. Any failure on the way means
@@ -123,8 +142,16 @@ void MyClient::OnBeforeDownload(CefRefPtr<CefBrowser> browser,
                                 CefRefPtr<CefDownloadItem> download_item,
                                 const CefString& suggested_name,
                                 CefRefPtr<CefBeforeDownloadCallback> callback) {
+  const uint32_t id = download_item->GetId();
+  CefRefPtr<CefDownloadItemCallback> earlier;
+  const auto kept = TargetlessCallbacks().find(id);
+  if (kept != TargetlessCallbacks().end()) {
+    earlier = kept->second;
+    TargetlessCallbacks().erase(kept);
+  }
   if (!JavaConsents(browser, *download_item, suggested_name)) {
-    RefusedDownloads().insert(download_item->GetId());
+    RefusedDownloads().insert(id);
+    if (earlier) earlier->Cancel();
     return;
   }
 
@@ -147,6 +174,7 @@ void MyClient::OnDownloadUpdated(CefRefPtr<CefBrowser> browser,
                                  CefRefPtr<CefDownloadItem> download_item,
                                  CefRefPtr<CefDownloadItemCallback> callback) {
   if (CancelRefused(*download_item, *callback)) return;
+  KeepWhileTargetless(*download_item, callback);
   brivon::ThreadEnv thread;
   JNIEnv* env = thread.env();
   if (env == nullptr) return;
@@ -171,3 +199,5 @@ void MyClient::OnDownloadUpdated(CefRefPtr<CefBrowser> browser,
   if (brivon::CatchJavaException(env, thread.attached_here())) return;
   if (keep == JNI_FALSE) callback->Cancel();
 }
+
+void brivon::ReleaseTargetlessDownloads() { TargetlessCallbacks().clear(); }

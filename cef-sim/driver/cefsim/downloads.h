@@ -19,12 +19,14 @@ namespace driver {
 // ServeResponse); they appear here like these.
 
 // The main frame's page starts downloading url, which the server names suggested_name;
-// total_bytes < 0: the size is unknown. The download id, or 0 for an unknown or closed
-// browser.
+// total_bytes < 0: the size is unknown. received_before_asking > 0: that much of the body
+// arrived before the engine asked for the target, reported in an update that comes before
+// OnBeforeDownload. The download id, or 0 for an unknown or closed browser.
 uint32_t StartDownload(int browser_id,
                        const CefString& url,
                        const CefString& suggested_name,
-                       int64_t total_bytes);
+                       int64_t total_bytes,
+                       int64_t received_before_asking = 0);
 
 // The id the next download gets; ids then count up from it (wrapping past 0xFFFFFFFF to 1).
 void SetNextDownloadId(uint32_t id);

@@ -30,10 +30,11 @@ jboolean WithId(jlong value, F step) {
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_com_velmor_brivon_sim_SimDownloads_nativeStart(
-    JNIEnv* env, jclass, jint browser_id, jstring url, jstring suggested_name, jlong total) {
+    JNIEnv* env, jclass, jint browser_id, jstring url, jstring suggested_name, jlong total,
+    jlong received_before_asking) {
   return static_cast<jlong>(driver::StartDownload(browser_id, cefsim_jni::FromJava(env, url),
                                                   cefsim_jni::FromJava(env, suggested_name),
-                                                  total));
+                                                  total, received_before_asking));
 }
 
 JNIEXPORT void JNICALL Java_com_velmor_brivon_sim_SimDownloads_setNextId(JNIEnv*, jclass,

@@ -314,6 +314,13 @@ uint32_t Begin(CefRefPtr<BrowserImpl> browser, Download d) {
     Table()[id] = d;
     StartOrder().push_back(id);
   }
+  if (d.received_bytes > 0) {
+    Download snapshot = d;
+    snapshot.record.id = id;
+    snapshot.record.browser_id = browser->GetIdentifier();
+    snapshot.browser = browser;
+    browser->PostTask([snapshot]() { DeliverUpdate(snapshot); });
+  }
   browser->PostTask([id]() { AskClient(id); });
   return id;
 }
@@ -339,11 +346,13 @@ namespace driver {
 uint32_t StartDownload(int browser_id,
                        const CefString& url,
                        const CefString& suggested_name,
-                       int64_t total_bytes) {
+                       int64_t total_bytes,
+                       int64_t received_before_asking) {
   Download d;
   d.record.url = url;
   d.record.suggested_name = suggested_name;
   d.total_bytes = total_bytes;
+  d.received_bytes = received_before_asking > 0 ? received_before_asking : 0;
   return Begin(FindBrowser(browser_id), d);
 }
 

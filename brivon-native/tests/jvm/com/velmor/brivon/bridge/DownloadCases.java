@@ -185,6 +185,21 @@ abstract class DownloadCases extends BrowserSession {
     }
 
     @Test
+    @DisplayName("refusal of a download whose whole body came before it was asked: cancelled at once, with no update to wait for")
+    void refusalAfterTheWholeBodyCancelsAtOnce() {
+        handler.answer = !consent();
+        long download = SimDownloads.start((int) id, "http://files.test/small.bin", "small.bin", 10, 10);
+        Engine.pumpUntil(() -> SimDownloads.record(download).stage == SimDownloads.CANCELED, "the download cancelled");
+        Engine.pumpTimes(10);
+        SimDownloads.Record record = SimDownloads.record(download);
+        assertEquals(1, record.cancelCalls, record.toString());
+        assertEquals(1, handler.updates.size(), "only the update that came before the question");
+        assertEquals(10, handler.updates.get(0).getReceivedBytes());
+        assertEquals(DownloadItem.STATE_IN_PROGRESS, handler.updates.get(0).getState());
+        assertEquals(1, handler.calls.size(), handler.calls.toString());
+    }
+
+    @Test
     @DisplayName("a handler that throws in onBeforeDownload decides nothing: the download is cancelled, the pump rethrows")
     void throwingHandlerCancels() {
         handler.throwing = true;

@@ -35,10 +35,19 @@ public final class SimDownloads {
      * totalBytes below 0: unknown size. The download id, or 0 for an unknown or closed browser.
      */
     public static long start(int browserId, String url, String suggestedName, long totalBytes) {
+        return start(browserId, url, suggestedName, totalBytes, 0);
+    }
+
+    /**
+     * As above; receivedBeforeAsking above 0: that much of the body arrived before the engine
+     * asked for the target, reported in an update that comes before onBeforeDownload.
+     */
+    public static long start(int browserId, String url, String suggestedName, long totalBytes,
+            long receivedBeforeAsking) {
         if (url == null || suggestedName == null) {
             return 0;
         }
-        return nativeStart(browserId, url, suggestedName, totalBytes);
+        return nativeStart(browserId, url, suggestedName, totalBytes, receivedBeforeAsking);
     }
 
     /** The id the next download gets (an unsigned 32-bit value). */
@@ -116,7 +125,7 @@ public final class SimDownloads {
     }
 
     private static native long nativeStart(int browserId, String url, String suggestedName,
-            long totalBytes);
+            long totalBytes, long receivedBeforeAsking);
 
     private static native boolean nativeChooseSavePath(long id, String path);
 

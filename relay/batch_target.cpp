@@ -5,27 +5,42 @@
 namespace linkrelay {
 namespace {
 
-bool endsWithIgnoringCase(const std::wstring& text, std::size_t end, const wchar_t* suffix, std::size_t length) {
-  if (end < length) {
-    return false;
-  }
-  for (std::size_t i = 0; i < length; ++i) {
-    if (std::towlower(text[end - length + i]) != suffix[i]) {
+bool equalsIgnoringCase(const std::wstring& text, const wchar_t* lower) {
+  std::size_t i = 0;
+  for (; i < text.size() && lower[i] != L'\0'; ++i) {
+    if (static_cast<wchar_t>(std::towlower(text[i])) != lower[i]) {
       return false;
     }
   }
-  return true;
+  return i == text.size() && lower[i] == L'\0';
+}
+
+// The extension of the last element, dot included; empty when it has none.
+std::wstring extensionOf(const std::wstring& path) {
+  const std::size_t lastKept = path.find_last_not_of(L". ");
+  if (lastKept == std::wstring::npos) {
+    return std::wstring();
+  }
+  const std::wstring name = path.substr(0, lastKept + 1);
+  const std::size_t elementStart = name.find_last_of(L"\\/:");
+  const std::size_t dot = name.find_last_of(L'.');
+  if (dot == std::wstring::npos || (elementStart != std::wstring::npos && dot < elementStart)) {
+    return std::wstring();
+  }
+  return name.substr(dot);
 }
 
 }  // namespace
 
-bool isBatchFile(const std::wstring& path) {
-  const std::size_t lastKept = path.find_last_not_of(L". ");
-  if (lastKept == std::wstring::npos) {
-    return false;
+TargetKind classifyTarget(const std::wstring& path) {
+  const std::wstring extension = extensionOf(path);
+  if (equalsIgnoringCase(extension, L".bat") || equalsIgnoringCase(extension, L".cmd")) {
+    return TargetKind::kBatchFile;
   }
-  const std::size_t end = lastKept + 1;
-  return endsWithIgnoringCase(path, end, L".bat", 4) || endsWithIgnoringCase(path, end, L".cmd", 4);
+  if (extension.empty() || equalsIgnoringCase(extension, L".lnk") || equalsIgnoringCase(extension, L".pif")) {
+    return TargetKind::kMayBeInterpreted;
+  }
+  return TargetKind::kProgram;
 }
 
 bool isSafeBatchPayload(const std::wstring& payload) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "library_search.h"
 #include "relay.h"
 #include "win32_system.h"
 
@@ -32,6 +33,11 @@ class ArgvBlock {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
+  // Before any library is loaded by name: the relay runs elevated.
+  if (!linkrelay::restrictLibrarySearch()) {
+    const DWORD error = GetLastError();
+    return error != 0 ? static_cast<int>(error) : linkrelay::kUsageExit;
+  }
   std::vector<std::wstring> items;
   {
     ArgvBlock split(commandLine);

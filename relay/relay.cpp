@@ -60,21 +60,30 @@ int sendToWindow(HWND window, const std::wstring& payload, RelaySystem& system) 
   data.cbData = static_cast<DWORD>(payload.size() * sizeof(wchar_t));
   data.lpData = const_cast<wchar_t*>(payload.c_str());
   // The relay has no window of its own to name as the sender.
-  // SendMessageW sets the last error only when it fails; whatever an earlier call left there
-  // must not become the exit code.
+  // The send sets the last error only when it fails; whatever an earlier call left there must
+  // not become the exit code.
   system.clearLastError();
-  system.sendMessage(window, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&data));
-  return static_cast<int>(system.lastError());
+  DWORD_PTR answer = 0;
+  const LRESULT sent = system.sendMessageTimeout(window, WM_COPYDATA, reinterpret_cast<WPARAM>(window),
+                                                 reinterpret_cast<LPARAM>(&data), kSendFlags, kSendBoundMs, &answer);
+  const DWORD error = system.lastError();
+  if (sent == 0 && error == 0) {
+    return ERROR_TIMEOUT;  // older systems report a time-out with no error code at all
+  }
+  return static_cast<int>(error);
 }
 
 int openFile(const std::vector<std::wstring>& items, RelaySystem& system) {
   // The relay runs elevated on a payload that anyone who can write a link chooses: a batch
   // file gets it only where the interpreter cannot read it as commands.
-  const bool batch = isBatchFile(items[kFile]);
-  if (batch && !isSafeBatchPayload(items[kPayload])) {
+  // A target that may be a batch file (a shortcut, a name the shell completes) gets the same
+  // refusal, but the standard quoting, which a program needs and a batch file reads too.
+  const TargetKind kind = classifyTarget(items[kFile]);
+  if (kind != TargetKind::kProgram && !isSafeBatchPayload(items[kPayload])) {
     return kUsageExit;
   }
-  const std::wstring parameters = batch ? quoteBatchParameter(items[kPayload]) : quoteParameter(items[kPayload]);
+  const std::wstring parameters =
+      kind == TargetKind::kBatchFile ? quoteBatchParameter(items[kPayload]) : quoteParameter(items[kPayload]);
   const std::wstring& mode = items[kMode];
   std::wstring directory;
   if (mode == L"mine") {

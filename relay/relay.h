@@ -11,12 +11,19 @@ namespace linkrelay {
 
 constexpr int kUsageExit = -1;
 
+// The copy-data send gives up at once on a window whose thread has stopped taking messages (the
+// system's own "not responding"), and after the bound on one that takes the message but never
+// answers: an elevated relay must not wait for ever. A live receiver answers well within it.
+constexpr UINT kSendFlags = SMTO_ABORTIFHUNG;
+constexpr UINT kSendBoundMs = 10000;
+
 // The system calls the relay makes, one to one.
 class RelaySystem {
  public:
   virtual ~RelaySystem() = default;
   virtual HWND findWindow(const wchar_t* className, const wchar_t* title) = 0;
-  virtual LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  virtual LRESULT sendMessageTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                                     UINT timeoutMs, DWORD_PTR* result) = 0;
   virtual HINSTANCE shellExecute(HWND owner, const wchar_t* verb, const wchar_t* file,
                                  const wchar_t* parameters, const wchar_t* directory, int show) = 0;
   virtual DWORD moduleFileName(wchar_t* buffer, DWORD size) = 0;

@@ -32,11 +32,12 @@ timed "install and build (times above)" "$root/tools/build.sh" "$which"
 
 # Builds the deliverables in a tree configured against one distribution and runs the checks of
 # that tree. "None": a build type that is neither Debug nor Release, and the cheapest to compile.
-engine_check() { # <tree> <distribution> <cmake arguments>...
-  local tree=$build/$1 dist=$2
-  shift 2
+# The Windows tree also builds linkrelay, the fourth program of its release files.
+engine_check() { # <tree> <distribution> <targets> <cmake arguments>...
+  local tree=$build/$1 dist=$2 targets=$3
+  shift 3
   cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=None -DBRIVON_CEF_ROOT="$dist" "$@" &&
-    cmake --build "$tree" -j "$(nproc)" --target brivon brivon-legacy brivon-sub &&
+    cmake --build "$tree" -j "$(nproc)" --target $targets &&
     (cd "$tree" && ctest --output-on-failure --timeout 300 --no-tests=error -R '^brivon(-legacy|-sub)?[.-]')
 }
 engine_linux=skipped
@@ -44,14 +45,14 @@ engine_windows=skipped
 if [ "$which" = all ]; then
   if [ -n "$linux_dist" ]; then
     engine_linux=passed
-    timed "real engine, Linux: build and check" engine_check cef-linux64 "$linux_dist" -DBRIVON_WINDOWS_BUILDS=OFF || engine_linux=FAILED
+    timed "real engine, Linux: build and check" engine_check cef-linux64 "$linux_dist" "brivon brivon-legacy brivon-sub" -DBRIVON_WINDOWS_BUILDS=OFF || engine_linux=FAILED
   else
     echo "real-engine checks (Linux): skipped, BRIVON_CEF_LINUX_ROOT names no distribution"
   fi
   if [ -n "$windows_dist" ]; then
     engine_windows=passed
     javac_path=$(readlink -f "$(command -v javac)")
-    timed "real engine, Windows: build and check" engine_check cef-windows32 "$windows_dist" \
+    timed "real engine, Windows: build and check" engine_check cef-windows32 "$windows_dist" "brivon brivon-legacy brivon-sub linkrelay" \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
       -DBRIVON_JDK_INCLUDE_DIR="$(dirname "$(dirname "$javac_path")")/include" || engine_windows=FAILED
   else

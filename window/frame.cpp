@@ -85,13 +85,15 @@ LRESULT hitTest(const FrameRecord& record, LPARAM lParam) {
   return record.hitTest(window.left, window.top, window.right, window.bottom, x, y) ? HTCAPTION : HTCLIENT;
 }
 
-// Both the plain rectangle and NCCALCSIZE_PARAMS start with the rectangle to fill.
+// Both the plain rectangle and NCCALCSIZE_PARAMS start with the rectangle to fill, which is
+// the window rectangle being proposed. Its monitor, not the one of the window's current
+// rectangle, gives the work area: a maximized window moved to another monitor takes the new
+// monitor's.
 void fillWorkAreaWhenMaximized(HWND hwnd, LPARAM lParam) {
   if (!IsZoomed(hwnd)) return;
-  HMONITOR monitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (monitor && GetMonitorInfoW(monitor, &info)) *reinterpret_cast<RECT*>(lParam) = info.rcWork;
+  RECT& proposed = *reinterpret_cast<RECT*>(lParam);
+  RECT workArea;
+  if (frameSystem().monitorWorkArea(proposed, workArea)) proposed = workArea;
 }
 
 void switchModeOnSettingChange(FrameRecord& record) {

@@ -18,7 +18,16 @@ void systemExtendFrameIntoClientArea(HWND hwnd, const MARGINS& margins) {
   DwmExtendFrameIntoClientArea(hwnd, &margins);
 }
 
-const FrameSystem kSystem{systemDropShadowFrameWanted, systemExtendFrameIntoClientArea};
+bool systemMonitorWorkArea(const RECT& rect, RECT& workArea) {
+  HMONITOR monitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONULL);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!monitor || !GetMonitorInfoW(monitor, &info)) return false;
+  workArea = info.rcWork;
+  return true;
+}
+
+const FrameSystem kSystem{systemDropShadowFrameWanted, systemExtendFrameIntoClientArea, systemMonitorWorkArea};
 std::atomic<const FrameSystem*> current{&kSystem};
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// The two questions the custom frame asks the desktop: whether the drop-shadow frame is
-// wanted, and how far the frame extends into the client area. They sit behind a table of
-// functions so that tests can run both frame modes on a system that only offers one.
+// What the custom frame asks of the desktop: whether the drop-shadow frame is wanted, how far
+// the frame extends into the client area, and where a monitor's work area lies. They sit behind
+// a table of functions so that tests can run both frame modes, and several monitors, on a
+// system that only offers one.
 
 #include <windows.h>
 #include <uxtheme.h>
@@ -12,6 +13,9 @@ struct FrameSystem {
   // True when desktop composition and the system's drop-shadow setting are both on.
   bool (*dropShadowFrameWanted)();
   void (*extendFrameIntoClientArea)(HWND hwnd, const MARGINS& margins);
+  // The work area of the monitor that `rect` (screen coordinates) lies on most; false when it
+  // lies on none.
+  bool (*monitorWorkArea)(const RECT& rect, RECT& workArea);
 };
 
 const FrameSystem& frameSystem();

@@ -20,6 +20,12 @@ using UniqueBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>
 // Timer 1 of every window object belongs to the icon flashing.
 constexpr UINT_PTR kFlashTimerId = 1;
 
+enum class NativeWindowState {
+  Living,          // or not created yet
+  BeingDestroyed,  // WM_DESTROY has reached it: the system is destroying it
+  Destroyed,       // WM_NCDESTROY has passed: the handle in `hwnd` may name someone else's window
+};
+
 }  // namespace panehost
 
 struct HostWindow {
@@ -41,6 +47,15 @@ struct HostWindow {
   std::unique_ptr<NOTIFYICONDATAW> notifyData;
   // Set by flashWindowNotify, read by the flash tick on the window's thread.
   std::atomic<bool> flashing{false};
-  // WM_NCDESTROY has passed: the handle in `hwnd` may already name someone else's window.
-  bool windowDestroyed = false;
+  // The shell holds the icon of notifyData: its addition succeeded. False while the taskbar is
+  // missing (not started yet, or Explorer restarting).
+  bool iconInShell = false;
+  // How far the native window's destruction has come, as its own messages tell.
+  panehost::NativeWindowState nativeState = panehost::NativeWindowState::Living;
+  // Calls on the owner thread that are using the object, nested ones included: the messages of
+  // its native window, and destroyWindow while it destroys the window. The client may call
+  // destroyWindow from inside any of them, and the object must outlive them all.
+  int callsInProgress = 0;
+  // destroyWindow ran while calls were in progress: the outermost one frees the object.
+  bool freePending = false;
 };

@@ -32,7 +32,28 @@ void copyTooltip(const std::wstring& tooltip, wchar_t (&tip)[128]) {
   tip[length] = L'\0';
 }
 
+// Whether the shell holds the icon afterwards. A busy shell may answer NIM_ADD with a failure
+// after a timeout although it took the icon; modifying it tells.
+bool addToShell(NOTIFYICONDATAW& data) {
+  return notifySystem().shellNotifyIcon(NIM_ADD, &data) || notifySystem().shellNotifyIcon(NIM_MODIFY, &data);
+}
+
 }  // namespace
+
+UINT taskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+void addNotifyIconAgain(HostWindow& window) {
+  if (!window.notifyData) return;
+  NOTIFYICONDATAW& data = *window.notifyData;
+  // A flash may have left the record with the image alone, and no image: an icon added so would
+  // have neither tip nor callback message. The next tick of a flash hides the image again.
+  data.uFlags = kShownIconFlags;
+  data.hIcon = loadExecutableIcon(data.uID);
+  window.iconInShell = addToShell(data);
+}
 
 void flashTick(HostWindow& window) {
   if (!window.notifyData) return;
@@ -53,6 +74,7 @@ void removeNotifyIcon(HostWindow& window) {
   if (!window.notifyData) return;
   notifySystem().shellNotifyIcon(NIM_DELETE, window.notifyData.get());
   window.notifyData.reset();
+  window.iconInShell = false;
 }
 
 }  // namespace panehost
@@ -60,9 +82,17 @@ void removeNotifyIcon(HostWindow& window) {
 extern "C" PANEHOST_API void createWindowNotify(HostWindow* window, UINT callbackMessage,
                                                               UINT iconId, const wchar_t* tooltip) {
   // Without a native window the shell would refuse the icon, and the record would still
-  // block every later attempt. A window that is gone gets none either: the shell would take it,
-  // and send its notifications to whatever window comes back with that handle.
-  if (!window || window->notifyData || !window->hwnd || window->windowDestroyed || !IsWindow(window->hwnd)) return;
+  // block every later attempt. A window that is gone, or going, gets none either: the shell
+  // would take it, and send its notifications to whatever window comes back with that handle.
+  if (!window || !window->hwnd || window->nativeState != panehost::NativeWindowState::Living ||
+      !IsWindow(window->hwnd)) {
+    return;
+  }
+  if (window->notifyData) {
+    // The first icon stays; it is only tried again while the shell has not taken it.
+    if (!window->iconInShell) window->iconInShell = panehost::addToShell(*window->notifyData);
+    return;
+  }
   try {
     auto data = std::make_unique<NOTIFYICONDATAW>();  // value-initialised: all zero
     std::wstring tip = tooltip ? std::wstring(tooltip) : std::wstring();
@@ -79,7 +109,9 @@ extern "C" PANEHOST_API void createWindowNotify(HostWindow* window, UINT callbac
   } catch (...) {
     return;  // out of memory: no icon
   }
-  panehost::notifySystem().shellNotifyIcon(NIM_ADD, window->notifyData.get());
+  // An elevated client would not hear a taskbar of the user's from a lower integrity level.
+  ChangeWindowMessageFilterEx(window->hwnd, panehost::taskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+  window->iconInShell = panehost::addToShell(*window->notifyData);
 }
 
 extern "C" PANEHOST_API void flashWindowNotify(HostWindow* window, int flash, int interval) {

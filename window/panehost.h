@@ -56,14 +56,20 @@ PANEHOST_API void runWindowMessageLoop(HostWindow* window);
  * does nothing. While the native window lives, only its owner thread may destroy it: called on
  * another thread, destroyWindow does nothing at all and the object stays valid, to be destroyed
  * from the owner thread. Once the window is gone (destroyed by the client, or with its thread),
- * any thread may free the object. */
+ * any thread may free the object. Called from inside the window's own message function (any
+ * message, WM_DESTROY and WM_NCDESTROY included), destroyWindow frees the object once the
+ * window's last message has been handled; the message function still gets that WM_NCDESTROY,
+ * and a further destroyWindow on the object until then does nothing. */
 PANEHOST_API void destroyWindow(HostWindow* window);
 
 /* Adds the window's one notification-area icon: the executable's icon resource iconId, the
  * tooltip (may be null; cut to 127 characters) and the callback message through which the
  * system reports mouse activity as (window, callbackMessage, iconId, mouse message). A second
- * call, or a call before createWindowHandle or after the native window is gone, changes
- * nothing. */
+ * call keeps the first icon, and only adds it again while the shell has not taken it (no
+ * taskbar yet). A call before createWindowHandle or once the native window is being destroyed
+ * changes nothing. Whenever a taskbar starts (the registered message "TaskbarCreated", after
+ * an Explorer restart for one), the icon is added again; the message function gets that
+ * message as well. */
 PANEHOST_API void createWindowNotify(HostWindow* window, UINT callbackMessage, UINT iconId, const wchar_t* tooltip);
 
 /* Starts (nonzero flash; again to change the interval) or stops the icon's blinking, every
@@ -75,9 +81,9 @@ PANEHOST_API void flashWindowNotify(HostWindow* window, int flash, int interval)
 /* Custom frame and child-window input hook. Any thread of the process may call these. */
 
 /* Gives the window a borderless frame: resize zones of borderWidth pixels along its edges (none
- * when 0 or less), caption where hitTest says so, the work area when maximized, and double
- * clicks on the non-client area swallowed when ignoreCaptionDoubleClick is nonzero. Leaves the
- * window hidden. 1: attached (or attached already: the first settings stay); -1: not a window;
+ * when 0 or less), caption where hitTest says so, when maximized the work area of the monitor
+ * it is maximized on (also after a move to another monitor), and double clicks on the
+ * non-client area swallowed when ignoreCaptionDoubleClick is nonzero. Leaves the window hidden. 1: attached (or attached already: the first settings stay); -1: not a window;
  * -2: no hitTest; -3: the window procedure cannot be replaced (a window of another process). */
 PANEHOST_API int attach(HWND window, HitTestCallback hitTest, int borderWidth, int ignoreCaptionDoubleClick);
 

@@ -9,7 +9,10 @@
 #include "panehost.h"
 
 #include <cstdio>
+#include <mutex>
 #include <new>
+#include <set>
+#include <string>
 
 namespace panehost {
 namespace {
@@ -46,10 +49,59 @@ LRESULT handleMessage(HostWindow& window, UINT message, WPARAM wParam, LPARAM lP
       flashTick(window);
       return 0;
     default:
+      // The client may keep icons of its own, so it hears of the new taskbar as well. (No
+      // registered message, when registering failed, is WM_NULL, which is not the taskbar's.)
+      if (message != WM_NULL && message == taskbarCreatedMessage()) addNotifyIconAgain(window);
       break;
   }
   if (window.messageCallback) return window.messageCallback(window.hwnd, message, wParam, lParam);
   return DefWindowProcW(window.hwnd, message, wParam, lParam);
+}
+
+// Classes whose unregistration had to wait: their object was freed inside its window's last
+// message, while the system still counted that window as one of the class. The next
+// createWindowHandle or destroyWindow makes the attempt, which, as any other, may fail because
+// windows of other objects still use the class.
+std::mutex waitingClassesMutex;
+std::set<std::wstring> waitingClasses;
+
+void unregisterWaitingClasses() {
+  std::set<std::wstring> classes;
+  {
+    std::lock_guard<std::mutex> lock(waitingClassesMutex);
+    classes.swap(waitingClasses);
+  }
+  for (const auto& name : classes) UnregisterClassW(name.c_str(), executableInstance());
+}
+
+void unregisterLater(const std::wstring& className) {
+  try {
+    std::lock_guard<std::mutex> lock(waitingClassesMutex);
+    waitingClasses.insert(className);
+  } catch (...) {
+    // Out of memory: the class stays registered, as one shared with a living window does.
+  }
+}
+
+// `insideLastMessage`: called from the window's WM_NCDESTROY, when the system still counts the
+// window as one of its class and no unregistration can succeed yet.
+void freeObject(HostWindow* window, bool insideLastMessage) {
+  // A window that survived its destruction (a hook refused it) must not reach the freed object.
+  if (window->hwnd && window->nativeState != NativeWindowState::Destroyed && IsWindow(window->hwnd) &&
+      GetWindowLongPtrW(window->hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(window)) {
+    SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
+  }
+  // Also when the client destroyed the window itself or creating it failed: a class left behind
+  // would keep the name, and its procedure in this library, for the next object of that name.
+  // Fails harmlessly while other windows of the class live.
+  if (window->registeredClass) {
+    if (insideLastMessage) {
+      unregisterLater(window->className);
+    } else {
+      UnregisterClassW(window->className.c_str(), executableInstance());
+    }
+  }
+  delete window;
 }
 
 LRESULT CALLBACK classProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -60,10 +112,22 @@ LRESULT CALLBACK classProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   }
   auto* window = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (message != WM_NCDESTROY) return handleMessage(*window, message, wParam, lParam);
+  // The client may call destroyWindow from inside this message, or from one nested in it: the
+  // object then stays until the outermost call using it has ended.
+  ++window->callsInProgress;
+  if (message == WM_DESTROY) window->nativeState = NativeWindowState::BeingDestroyed;
   const LRESULT result = handleMessage(*window, message, wParam, lParam);
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-  window->windowDestroyed = true;
+  if (message == WM_NCDESTROY) {
+    // Nothing reaches the window after this message, and its handle value may come back with
+    // another window.
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    window->nativeState = NativeWindowState::Destroyed;
+  }
+  // Between WM_DESTROY and WM_NCDESTROY the object waits for the latter, which is on its way.
+  if (--window->callsInProgress == 0 && window->freePending &&
+      window->nativeState != NativeWindowState::BeingDestroyed) {
+    freeObject(window, message == WM_NCDESTROY);
+  }
   return result;
 }
 
@@ -85,8 +149,9 @@ bool registerWindowClass(HostWindow& window) {
   return true;
 }
 
-bool hasLivingWindow(const HostWindow& window) {
-  return window.hwnd && !window.windowDestroyed && IsWindow(window.hwnd);
+// The native window is there, living or on its way out.
+bool hasNativeWindow(const HostWindow& window) {
+  return window.hwnd && window.nativeState != NativeWindowState::Destroyed && IsWindow(window.hwnd);
 }
 
 }  // namespace
@@ -117,6 +182,7 @@ extern "C" PANEHOST_API HWND createWindowHandle(HostWindow* window, int x, int y
   if (!window) return nullptr;
   if (window->hwnd) return window->hwnd;
   window->ownerThreadId = GetCurrentThreadId();
+  panehost::unregisterWaitingClasses();
   if (!panehost::registerWindowClass(*window)) return nullptr;
   HWND hwnd = CreateWindowExW(0, window->className.c_str(), window->title.c_str(), panehost::kWindowStyle, x, y,
                               width, height, window->parent, nullptr, panehost::executableInstance(), window);
@@ -146,21 +212,32 @@ extern "C" PANEHOST_API void runWindowMessageLoop(HostWindow* window) {
 }
 
 extern "C" PANEHOST_API void destroyWindow(HostWindow* window) {
-  if (!window) return;
-  const bool living = panehost::hasLivingWindow(*window);
+  // A second call from inside the same message: the first one has done everything already.
+  if (!window || window->freePending) return;
+  using panehost::NativeWindowState;
+  const bool present = panehost::hasNativeWindow(*window);
   // Only the owner thread can destroy the window; freeing the object anywhere else would
   // leave a window whose procedure still reaches it.
-  if (living && GetWindowThreadProcessId(window->hwnd, nullptr) != GetCurrentThreadId()) return;
+  if (present && GetWindowThreadProcessId(window->hwnd, nullptr) != GetCurrentThreadId()) return;
   panehost::removeNotifyIcon(*window);
-  if (living) {
+  if (present && window->nativeState == NativeWindowState::Living) {
     // Detached for the destruction messages to reach the client unaltered, but not shown.
     if (window->customFrame) panehost::detachFrame(window->hwnd, false);
+    // A destroyWindow from the messages this sends (WM_NCDESTROY, say) leaves the freeing to
+    // this call.
+    ++window->callsInProgress;
     DestroyWindow(window->hwnd);
+    --window->callsInProgress;
     window->messageCallback = nullptr;
   }
-  // Also when the client destroyed the window itself or creating it failed: a class left behind
-  // would keep the name, and its procedure in this library, for the next object of that name.
-  // Fails harmlessly while other windows of the class live.
-  if (window->registeredClass) UnregisterClassW(window->className.c_str(), panehost::executableInstance());
-  delete window;
+  // Called while the system is destroying the window already (from its WM_DESTROY or
+  // WM_NCDESTROY, or from a child's): the destruction takes the frame's record with it, and the
+  // message function still gets the WM_NCDESTROY that is to come, as it does when destroyWindow
+  // itself destroys the window. The object is freed after that message.
+  if (window->callsInProgress > 0 || window->nativeState == NativeWindowState::BeingDestroyed) {
+    window->freePending = true;
+    return;
+  }
+  panehost::unregisterWaitingClasses();
+  panehost::freeObject(window, false);
 }

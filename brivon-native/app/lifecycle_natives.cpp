@@ -16,12 +16,14 @@
 #include "engine/prelude.h"
 #include "handlers/download_item_methods.h"
 #include "handlers/download_waits.h"
+#include "handlers/render_methods.h"
 #include "include/cef_app.h"
 #include "include/cef_version.h"
 #include "jni/java_exceptions.h"
 #include "jni/jvm.h"
 #include "jni/refs.h"
 #include "jni/registry.h"
+#include "osr/page_drags.h"
 #include "osr/view_rects.h"
 #include "platform/platform.h"
 
@@ -40,6 +42,10 @@ CefRefPtr<MyApp> g_app;
 // or after it stopped.
 bool g_engine_running = false;
 bool g_engine_stopped = false;
+// Inside CefInitialize, which calls back before it returns (the command-line processing reads
+// Java's map, whose code may call the library): a nested init, pump or shutdown would start,
+// pump or tear down an engine that is half started, so each waits for init to return.
+bool g_engine_starting = false;
 
 // The engine expects every browser closed before it shuts down; a client that forgot some (or
 // was interrupted on its way out) would otherwise leave the engine tearing down live browsers.
@@ -48,12 +54,10 @@ constexpr auto kCloseAtShutdownBound = std::chrono::seconds(5);
 
 void CloseBrowsersLeftOpen() {
   if (brivon::Browsers().empty()) return;
+  // Counted copies: a browser may close inside CloseBrowser, its entry erased meanwhile.
   std::vector<CefRefPtr<CefBrowser>> open;
   for (const auto& entry : brivon::Browsers()) open.push_back(entry.second);
-  for (const auto& browser : open) {
-    brivon::MarkClosing(brivon::BrowserId(browser));
-    browser->GetHost()->CloseBrowser(true);
-  }
+  for (const auto& browser : open) browser->GetHost()->CloseBrowser(true);
   open.clear();
   const auto deadline = std::chrono::steady_clock::now() + kCloseAtShutdownBound;
   while (!brivon::Browsers().empty() && std::chrono::steady_clock::now() < deadline) {
@@ -64,6 +68,8 @@ void CloseBrowsersLeftOpen() {
 }  // namespace
 
 CefRefPtr<MyClient> brivon::SharedClient() { return g_app ? g_app->client() : nullptr; }
+
+void brivon::MarkEngineRunning() { g_engine_running = true; }
 
 extern "C" {
 
@@ -91,7 +97,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_init(JNIEnv* env, jclas
   // A second init must not replace what the running engine still uses: the engine refuses a
   // second CefInitialize without asking the new application anything, so a replaced MyApp would
   // never get its client, and a replaced map would never be read.
-  if (g_engine_running || g_engine_stopped) return;
+  if (g_engine_running || g_engine_stopped || g_engine_starting) return;
 
   const brivon::StartupSettings startup = brivon::ReadStartupSettings(env, settings);
   if (env->ExceptionCheck()) return;  // a settings object without the fields
@@ -106,16 +112,22 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_init(JNIEnv* env, jclas
   CefSettings engine_settings;
   brivon::FillEngineSettings(startup, engine_settings);
   g_app = new MyApp();
-  if (CefInitialize(args, engine_settings, g_app.get(), nullptr)) g_engine_running = true;
+  // The engine reports its context ready (MyApp makes the shared client and the factories, and
+  // marks the engine running) from inside CefInitialize, before it returns.
+  g_engine_starting = true;
+  const bool started = CefInitialize(args, engine_settings, g_app.get(), nullptr);
+  g_engine_starting = false;
+  g_engine_running = started;
 }
 
 JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_doMessageLoopWork(JNIEnv* env, jclass) {
   brivon::NativeCall call(env);
-  if (g_engine_running) CefDoMessageLoopWork();
+  if (g_engine_running && !g_engine_starting) CefDoMessageLoopWork();
 }
 
 JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_shutdown(JNIEnv* env, jclass) {
   brivon::NativeCall call(env);
+  if (g_engine_starting) return;
   if (g_engine_running) {
     CloseBrowsersLeftOpen();
     brivon::ReleaseTargetlessDownloads();
@@ -126,9 +138,11 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_shutdown(JNIEnv* env, j
   brivon::ReleaseCommandLineMap(env);
   brivon::ReleaseHandlers(env);
   brivon::ForgetDownloadMethods(env);
+  brivon::ForgetRenderMethods(env);
   brivon::ClearBrowserTables();
   brivon::ClearViewRects();
   brivon::ClearPopupRects();
+  brivon::ClearPageDrags();
   brivon::ClearLoadEndScripts();
   brivon::ClearPendingQueries();
 }

@@ -2,6 +2,7 @@
 
 #include "app/command_line_map.h"
 #include "app/custom_schemes.h"
+#include "app/shared_client.h"
 #include "browser/my_client.h"
 #include "engine/prelude.h"
 #include "include/cef_scheme.h"
@@ -40,6 +41,7 @@ void MyApp::OnRegisterCustomSchemes(CefRawPtr<CefSchemeRegistrar> registrar) {
 CefRefPtr<CefBrowserProcessHandler> MyApp::GetBrowserProcessHandler() { return this; }
 
 void MyApp::OnContextInitialized() {
+  brivon::MarkEngineRunning();
   client_ = new MyClient();
   for (const FactoryRegistration& entry : kFactoryRegistrations) {
     CefRegisterSchemeHandlerFactory(entry.scheme, entry.domain, new MySchemeHandlerFactory());

@@ -11,4 +11,7 @@ namespace brivon {
 
 CefRefPtr<MyClient> SharedClient();
 
+// The engine reported its context ready (from inside CefInitialize): it counts as running.
+void MarkEngineRunning();
+
 }  // namespace brivon

@@ -1,6 +1,9 @@
 #include "browser/browser_tables.h"
 
+#include <optional>
 #include <set>
+
+#include "osr/view_rects.h"
 
 namespace brivon {
 namespace {
@@ -8,6 +11,12 @@ namespace {
 std::set<int64_t>& Closing() {
   static std::set<int64_t> closing;
   return closing;
+}
+
+// The first view rectangle of the browser Java is creating, until the engine names it.
+std::optional<CefRect>& WaitingCreation() {
+  static std::optional<CefRect> waiting;
+  return waiting;
 }
 
 }  // namespace
@@ -40,6 +49,22 @@ void MarkClosing(int64_t id) {
 }
 
 bool IsClosing(int64_t id) { return Closing().count(id) != 0; }
+
+CreationInProgress::CreationInProgress(const CefRect& first_view) {
+  WaitingCreation() = first_view;
+}
+
+CreationInProgress::~CreationInProgress() { WaitingCreation().reset(); }
+
+bool ClaimCreation(const CefRefPtr<CefBrowser>& browser) {
+  std::optional<CefRect>& waiting = WaitingCreation();
+  if (!waiting) return false;
+  const int64_t id = BrowserId(browser);
+  SetViewRect(id, *waiting);
+  waiting.reset();
+  StoreBrowser(ManagedBrowsers(), browser);
+  return true;
+}
 
 void ForgetBrowser(int64_t id) {
   Closing().erase(id);

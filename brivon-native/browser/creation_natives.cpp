@@ -17,23 +17,24 @@ namespace {
 
 constexpr jlong kNoBrowser = -1;
 constexpr char kNotAWindowMessage[] = "This pointer is not a window's handle.";
-constexpr int kFirstViewSize = 400;
 
-// Creates the browser with the shared client and enters it into both tables, with its first
-// view rectangle. The engine creates nothing before its context is ready or after shutdown;
-// the answer is then -1, as for a parent that is no window.
+// Creates the browser with the shared client. Its table entries and first view rectangle are
+// made when the engine announces it, inside CreateBrowserSync (life_span_handler.cpp), so that
+// they are there whenever the engine or Java first asks, and nothing here overwrites what Java
+// did from inside onAfterCreated. The engine creates nothing before its context is ready or
+// after shutdown; the answer is then -1, as for a parent that is no window.
 jlong Create(const CefWindowInfo& window_info, const CefBrowserSettings& settings,
              const CefRect& first_view) {
   const CefRefPtr<MyClient> client = brivon::SharedClient();
   if (!client) return kNoBrowser;
-  const CefRefPtr<CefBrowser> browser = CefBrowserHost::CreateBrowserSync(
-      window_info, client.get(), CefString(), settings, nullptr, nullptr);
+  CefRefPtr<CefBrowser> browser;
+  {
+    const brivon::CreationInProgress creation(first_view);
+    browser = CefBrowserHost::CreateBrowserSync(window_info, client.get(), CefString(), settings,
+                                                nullptr, nullptr);
+  }
   if (!browser) return kNoBrowser;
-  const int64_t id = brivon::BrowserId(browser);
-  brivon::SetViewRect(id, first_view);
-  brivon::StoreBrowser(brivon::ManagedBrowsers(), browser);
-  brivon::StoreBrowser(brivon::Browsers(), browser);
-  return static_cast<jlong>(id);
+  return static_cast<jlong>(brivon::BrowserId(browser));
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ JNIEXPORT jlong JNICALL Java_com_velmor_brivon_jni_CefLib_createBrowser(JNIEnv* 
   CefWindowInfo window_info;
   brivon::FillWindowless(window_info);
   return Create(window_info, brivon::WindowlessBrowserSettings(),
-                CefRect(0, 0, kFirstViewSize, kFirstViewSize));
+                CefRect(0, 0, brivon::kFirstViewSide, brivon::kFirstViewSide));
 }
 
 JNIEXPORT jlong JNICALL Java_com_velmor_brivon_jni_CefLib_createBrowserAsChild(
@@ -68,9 +69,10 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_closeBrowser(JNIEnv* en
                                                                       jlong id,
                                                                       jboolean force_close) {
   brivon::NativeCall call(env);
+  // A counted copy, not the table's entry: the engine may close the browser inside this call,
+  // and its OnBeforeClose erases the entry.
   const CefRefPtr<CefBrowser> browser = brivon::FindBrowser(id);
   if (!browser) return;
-  brivon::MarkClosing(id);
   browser->GetHost()->CloseBrowser(force_close == JNI_TRUE);
 }
 

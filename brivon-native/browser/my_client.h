@@ -51,6 +51,7 @@ class MyClient : public CefClient,
                      CefRefPtr<CefDictionaryValue>& extra_info,
                      bool* no_javascript_access) override;
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
+  bool DoClose(CefRefPtr<CefBrowser> browser) override;
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
 
   // CefLoadHandler methods:
@@ -105,6 +106,9 @@ class MyClient : public CefClient,
                         CefRefPtr<CefBeforeDownloadCallback> callback) override;
   void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
                          CefRefPtr<CefDownloadItemCallback> callback) override;
+
+  // The query router every browser of this client shares.
+  CefRefPtr<CefMessageRouterBrowserSide> router() const { return router_; }
 
  private:
   CefRefPtr<CefMessageRouterBrowserSide> router_;

@@ -2,6 +2,9 @@
 
 #include <type_traits>
 
+#include "include/cef_task.h"
+#include "platform/platform.h"
+
 namespace brivon {
 namespace {
 
@@ -94,6 +97,30 @@ int64_t WindowHandleToJava(CefWindowHandle handle) {
 
 uintptr_t WindowHandleFromJava(int64_t handle) {
   return static_cast<uintptr_t>(static_cast<uint32_t>(handle));
+}
+
+namespace {
+
+class DestroyWindowTask : public CefTask {
+ public:
+  explicit DestroyWindowTask(uintptr_t window) : window_(window) {}
+
+  // CefTask methods:
+  void Execute() override {
+    if (platform::IsWindow(window_)) platform::DestroyWindow(window_);
+  }
+
+ private:
+  const uintptr_t window_;
+
+  IMPLEMENT_REFCOUNTING(DestroyWindowTask);
+};
+
+}  // namespace
+
+void DestroyWindowLater(CefWindowHandle window) {
+  const uintptr_t value = FromHandle(window);
+  if (value != 0) CefPostTask(TID_UI, new DestroyWindowTask(value));
 }
 
 }  // namespace brivon

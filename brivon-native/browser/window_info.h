@@ -31,4 +31,8 @@ int64_t WindowHandleToJava(CefWindowHandle handle);
 // The low 32 bits of what Java passed, as the 32-bit process has them.
 uintptr_t WindowHandleFromJava(int64_t handle);
 
+// Destroys the window from a task on the UI thread (the thread that owns the engine's windows),
+// once the engine call in progress has returned; nothing when it is gone by then.
+void DestroyWindowLater(CefWindowHandle window);
+
 }  // namespace brivon

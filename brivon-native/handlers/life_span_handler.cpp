@@ -4,8 +4,10 @@
 #include "browser/browser_tables.h"
 #include "browser/load_end_scripts.h"
 #include "browser/my_client.h"
+#include "browser/window_info.h"
 #include "jni/java_callback.h"
 #include "jni/strings.h"
+#include "osr/page_drags.h"
 #include "osr/view_rects.h"
 
 using brivon::BrowserId;
@@ -29,10 +31,25 @@ bool MyClient::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
 }
 
 void MyClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
-  // Popups and DevTools browsers are known only from here on.
+  // The first the engine says of any browser, from inside CreateBrowserSync for one Java
+  // creates: every entry is made before Java hears of it. Popups and DevTools browsers are
+  // known only from here on.
+  brivon::ClaimCreation(browser);
   brivon::StoreBrowser(brivon::Browsers(), browser);
   JavaCallback call(HandlerSlot::kLifeSpan, "onAfterCreated", "(J)V");
   call.CallVoid(static_cast<jlong>(BrowserId(browser)));
+}
+
+bool MyClient::DoClose(CefRefPtr<CefBrowser> browser) {
+  brivon::MarkClosing(BrowserId(browser));
+  // A windowless browser ends right after this answer.
+  if (browser->GetHost()->IsWindowRenderingDisabled()) return false;
+  // A browser in a window of its own inside Java's frame: the engine's standard notification
+  // would be WM_CLOSE to the top-level window, Java's own frame, which never asked to close.
+  // As the engine documents for a host that needs another notification, the bridge sends its
+  // own and keeps the engine's: it destroys the browser's window, which ends the browser.
+  brivon::DestroyWindowLater(browser->GetHost()->GetWindowHandle());
+  return true;
 }
 
 void MyClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
@@ -41,5 +58,6 @@ void MyClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   brivon::ForgetLoadEndScript(id);
   brivon::ForgetViewRect(id);
   brivon::ForgetPopupRect(id);
+  brivon::ForgetPageDrag(id);
   brivon::ForgetBrowser(id);
 }

@@ -2,26 +2,34 @@
 // the popup widget's moves, cursor changes and drags that start in the page. Pumping thread.
 //
 // A paint reaches Java as a direct ByteBuffer over the engine's own pixels, valid only during
-// onPaint: no copy is made and nothing is allocated natively; the buffer object and the
-// dirty-rectangle array are local references of the callback's frame, gone when it returns.
+// onPaint: no copy is made and nothing is allocated natively. Thousands of paints may run
+// inside one doMessageLoopWork, so a paint pushes no local frame: it deletes the buffer object
+// and the dirty-rectangle array itself before it returns, whichever way it returns.
 #include <cstdio>
 
 #include "browser/browser_tables.h"
 #include "browser/my_client.h"
+#include "handlers/render_methods.h"
 #include "jni/java_callback.h"
 #include "jni/java_exceptions.h"
+#include "jni/refs.h"
+#include "osr/input_host.h"
+#include "osr/page_drags.h"
 #include "osr/view_rects.h"
 
 using brivon::BrowserId;
 using brivon::HandlerSlot;
 using brivon::JavaCallback;
+using brivon::KeptRenderMethod;
+using brivon::LocalRef;
+using brivon::RenderMethod;
 
 namespace {
 
 constexpr char kPopupShowLine[] = "native: OnPopupShow: isShow: ";
-// Rectangles copied into the Java array per JNI call: enough to make few calls, small
-// enough for the stack.
-constexpr int kRectsPerCopy = 16;
+// Rectangles copied into the Java array per JNI call. The engine paints one dirty rectangle
+// at a time, so this is one call; more rectangles are copied in turn.
+constexpr int kRectsPerCopy = 4;
 
 // Every rectangle's x, y, width and height in turn, or, for a popup, the popup's rectangle
 // once per dirty rectangle. Null when the array cannot be made (its exception is pending).
@@ -47,14 +55,6 @@ jintArray DirtyRectArray(JNIEnv* env, const CefRenderHandler::RectList& dirty, b
   return array;
 }
 
-CefMouseEvent DragEvent(int x, int y) {
-  CefMouseEvent event;
-  event.x = x;
-  event.y = y;
-  event.modifiers = EVENTFLAG_LEFT_MOUSE_BUTTON;
-  return event;
-}
-
 }  // namespace
 
 void MyClient::GetViewRect(CefRefPtr<CefBrowser> browser, CefRect& rect) {
@@ -74,7 +74,7 @@ void MyClient::OnPopupShow(CefRefPtr<CefBrowser> browser, bool show) {
   std::printf("%s%d\n", kPopupShowLine, show ? 1 : 0);
   std::fflush(stdout);
   {
-    JavaCallback call(HandlerSlot::kRender, "onPopupShow", "(JZ)V");
+    JavaCallback call(HandlerSlot::kRender, KeptRenderMethod(RenderMethod::kPopupShow));
     // Without a thread environment nothing more happens.
     if (call.env() == nullptr) return;
     call.CallVoid(static_cast<jlong>(BrowserId(browser)), show ? JNI_TRUE : JNI_FALSE);
@@ -94,29 +94,28 @@ void MyClient::OnPaint(CefRefPtr<CefBrowser> browser, PaintElementType type,
     if (popup_rect.width < 1 || popup_rect.height < 1) return;
   }
   if (buffer == nullptr || width < 1 || height < 1) return;
-  JavaCallback call(HandlerSlot::kRender, "onPaint", "(JZIILjava/nio/ByteBuffer;[I)V");
+  JavaCallback call(HandlerSlot::kRender, KeptRenderMethod(RenderMethod::kPaint));
   if (!call.ready()) return;
   JNIEnv* env = call.env();
   // Computed in 64 bits: a large frame's byte count does not fit 32.
   const jlong capacity = static_cast<jlong>(width) * static_cast<jlong>(height) * 4;
   // Java only reads the frame; the engine's buffer is handed over as it is.
-  jobject pixels = env->NewDirectByteBuffer(const_cast<void*>(buffer), capacity);
-  jintArray rects = pixels ? DirtyRectArray(env, dirtyRects, popup, popup_rect) : nullptr;
-  if (pixels == nullptr || rects == nullptr) {
+  const LocalRef<jobject> pixels(env,
+                                 env->NewDirectByteBuffer(const_cast<void*>(buffer), capacity));
+  const LocalRef<jintArray> rects(
+      env, pixels ? DirtyRectArray(env, dirtyRects, popup, popup_rect) : nullptr);
+  if (!pixels || !rects) {
     // The virtual machine's error goes to the pumping thread's caller like a handler's would.
     brivon::CatchJavaException(env, false);
     return;
   }
   call.CallVoid(static_cast<jlong>(id), popup ? JNI_TRUE : JNI_FALSE, static_cast<jint>(width),
-                static_cast<jint>(height), pixels, rects);
-  // Gone with the callback's frame; deleted now so that the frame never holds them long.
-  env->DeleteLocalRef(rects);
-  env->DeleteLocalRef(pixels);
+                static_cast<jint>(height), pixels.get(), rects.get());
 }
 
 void MyClient::OnCursorChange(CefRefPtr<CefBrowser> browser, CefCursorHandle, CursorType type,
                               const CefCursorInfo&) {
-  JavaCallback call(HandlerSlot::kRender, "onCursorChange", "(JI)V");
+  JavaCallback call(HandlerSlot::kRender, KeptRenderMethod(RenderMethod::kCursorChange));
   call.CallVoid(static_cast<jlong>(BrowserId(browser)), static_cast<jint>(type));
 }
 
@@ -126,18 +125,24 @@ bool MyClient::StartDragging(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDragDat
   // Nobody could drive the drop: the engine cancels the drag, and the browser is not left
   // the drop target of a drag that never ends.
   if (!call.ready()) return false;
+  const int64_t id = BrowserId(browser);
   const CefRefPtr<CefBrowserHost> host = browser->GetHost();
-  host->DragTargetDragEnter(drag_data, DragEvent(x, y), allowed_ops);
-  if (call.CallVoid(static_cast<jlong>(BrowserId(browser)), static_cast<jint>(allowed_ops))) {
-    return true;
-  }
-  // Java threw instead of taking the drag over: undo the drop target, cancel the drag.
+  host->DragTargetDragEnter(drag_data, brivon::MouseEvent(x, y, EVENTFLAG_LEFT_MOUSE_BUTTON), allowed_ops);
+  // Held before Java hears of it, as Java may drop it from inside onStartDragging. One still
+  // held is forgotten: the engine's drag source is this drag's now.
+  brivon::HoldPageDrag(id, x, y);
+  if (call.CallVoid(static_cast<jlong>(id), static_cast<jint>(allowed_ops))) return true;
+  // Java threw instead of taking the drag over: undo the drop target and let the engine
+  // cancel the drag (a drag refused here must not be ended by the bridge as well).
+  brivon::ForgetPageDrag(id);
   host->DragTargetDragLeave();
   return false;
 }
 
 void MyClient::UpdateDragCursor(CefRefPtr<CefBrowser> browser,
                                 CefRenderHandler::DragOperation operation) {
+  // The operation a drop there would take: what the page's drag ends with if dropped now.
+  brivon::SetPageDragOperation(BrowserId(browser), static_cast<uint32>(operation));
   JavaCallback call(HandlerSlot::kRender, "onUpdateDragCursor", "(JI)V");
   call.CallVoid(static_cast<jlong>(BrowserId(browser)), static_cast<jint>(operation));
 }

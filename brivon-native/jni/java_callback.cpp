@@ -2,12 +2,12 @@
 
 namespace brivon {
 
-JavaCallback::JavaCallback(HandlerSlot slot, const char* name, const char* signature)
-    : frame_(thread_.env(), kLocalCapacity) {
+JavaCallback::JavaCallback(HandlerSlot slot, const char* name, const char* signature) {
   JNIEnv* e = thread_.env();
   if (e == nullptr) return;
+  frame_.emplace(e, kLocalCapacity);
   // No frame: its OutOfMemoryError goes where a handler's exception would, and Java is skipped.
-  if (!frame_.ok()) {
+  if (!frame_->ok()) {
     CatchJavaException(e, thread_.attached_here());
     return;
   }
@@ -16,6 +16,15 @@ JavaCallback::JavaCallback(HandlerSlot slot, const char* name, const char* signa
   class_ = LocalRef<jclass>(e, e->GetObjectClass(handler_.get()));
   method_ = e->GetMethodID(class_.get(), name, signature);
   // A handler without the method: its NoSuchMethodError is kept like any other exception.
+  if (method_ == nullptr) CatchJavaException(e, thread_.attached_here());
+}
+
+JavaCallback::JavaCallback(HandlerSlot slot, KeptMethod& method) {
+  JNIEnv* e = thread_.env();
+  if (e == nullptr) return;
+  handler_ = LocalRef<jobject>(e, NewHandlerRef(e, slot));
+  if (!handler_) return;
+  method_ = method.IdFor(e, handler_.get());
   if (method_ == nullptr) CatchJavaException(e, thread_.attached_here());
 }
 

@@ -23,6 +23,11 @@
 //   declared after the JavaCallback, so that it is deleted before the frame is popped: deleting
 //   it afterwards names a reference the virtual machine has already freed;
 // - references made before the JavaCallback (a caller's own LocalRefs) are not touched by it.
+//
+// A callback that runs for every painted frame (thousands per iteration) takes the other
+// constructor: the method's id is kept per handler class (KeptMethod) instead of looked up, and
+// no local frame is pushed. Its caller then deletes each reference it makes (LocalRef declared
+// after the JavaCallback); the callback deletes its own.
 #pragma once
 
 #include <jni.h>
@@ -30,6 +35,7 @@
 #include <optional>
 
 #include "jni/java_exceptions.h"
+#include "jni/kept_method.h"
 #include "jni/refs.h"
 #include "jni/registry.h"
 #include "jni/thread_env.h"
@@ -43,11 +49,13 @@ class JavaCallback {
   static constexpr jint kLocalCapacity = 32;
 
   JavaCallback(HandlerSlot slot, const char* name, const char* signature);
+  // Without a local frame, with the id kept in `method`; the engine's UI thread only.
+  JavaCallback(HandlerSlot slot, KeptMethod& method);
   JavaCallback(const JavaCallback&) = delete;
   JavaCallback& operator=(const JavaCallback&) = delete;
 
   // The environment for building arguments; null when there is none, or no frame for them.
-  JNIEnv* env() const { return frame_.ok() ? thread_.env() : nullptr; }
+  JNIEnv* env() const { return !frame_ || frame_->ok() ? thread_.env() : nullptr; }
   // True when the method can be called.
   bool ready() const { return method_ != nullptr; }
 
@@ -90,7 +98,7 @@ class JavaCallback {
 
   // Declared in this order so that the handler and class references go before the frame.
   ThreadEnv thread_;
-  LocalFrame frame_;
+  std::optional<LocalFrame> frame_;
   LocalRef<jobject> handler_;
   LocalRef<jclass> class_;
   jmethodID method_ = nullptr;

@@ -1,6 +1,8 @@
 // The drop-target methods of CefLib: Java drives a drag over a browser as it drives the mouse,
 // either one that started in the page (StartDragging) or text of its own. Every drag event
-// holds the left button and allows every operation. Only windowless browsers take them.
+// holds the left button and allows every operation. Only windowless browsers take them. A page's
+// drag that Java took over is ended on the engine once it is dropped, or once Java's own text
+// replaces it (osr/page_drags.h).
 // Pumping thread only.
 #include <jni.h>
 
@@ -10,6 +12,7 @@
 #include "jni/java_exceptions.h"
 #include "jni/strings.h"
 #include "osr/input_host.h"
+#include "osr/page_drags.h"
 
 using brivon::WindowlessInputHost;
 
@@ -30,6 +33,11 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDragEnter(JNI
   brivon::NativeCall call(env);
   const CefRefPtr<CefBrowserHost> host = WindowlessInputHost(id);
   if (!host) return;
+  // A page's drag still over the view leaves it and ends without a drop: this is another drag.
+  if (brivon::HoldsPageDrag(id)) {
+    host->DragTargetDragLeave();
+    brivon::EndPageDragWithoutDrop(id, host.get());
+  }
   // Null text gives an empty fragment; the data goes with the engine's last reference.
   CefRefPtr<CefDragData> data = CefDragData::Create();
   data->SetFragmentText(brivon::JavaToCef(env, text));
@@ -41,7 +49,9 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDragOver(JNIE
                                                                             jint y) {
   brivon::NativeCall call(env);
   const CefRefPtr<CefBrowserHost> host = WindowlessInputHost(id);
-  if (host) host->DragTargetDragOver(DragEvent(x, y), DRAG_OPERATION_EVERY);
+  if (!host) return;
+  brivon::MovePageDrag(id, x, y);
+  host->DragTargetDragOver(DragEvent(x, y), DRAG_OPERATION_EVERY);
 }
 
 JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDrop(JNIEnv* env, jclass,
@@ -51,8 +61,8 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDrop(JNIEnv* 
   const CefRefPtr<CefBrowserHost> host = WindowlessInputHost(id);
   if (!host) return;
   host->DragTargetDrop(DragEvent(x, y));
-  // Ends a drag that started in the page; the engine ignores it for Java's own.
-  host->DragSourceSystemDragEnded();
+  // A drag that started in the page ends where it was dropped; Java's own has no source to end.
+  brivon::EndPageDragDropped(id, host.get(), x, y);
 }
 
 }  // extern "C"

@@ -18,8 +18,8 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_resize(JNIEnv* env, jcl
   brivon::NativeCall call(env);
   const CefRefPtr<CefBrowserHost> host = InputHost(id);
   if (!host) return;
-  // The engine cannot lay a view out at a negative size.
-  brivon::SetViewRect(id, CefRect(0, 0, width < 0 ? 0 : width, height < 0 ? 0 : height));
+  // The engine stops on an empty view: a collapsed Java panel keeps a view of one pixel.
+  brivon::SetViewRect(id, CefRect(0, 0, width < 1 ? 1 : width, height < 1 ? 1 : height));
   host->WasResized();
 }
 

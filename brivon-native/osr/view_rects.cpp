@@ -26,7 +26,8 @@ CefRect Lookup(const RectTable& table, int64_t browser_id) {
 
 CefRect ViewRect(int64_t browser_id) {
   // Asking must not make an entry: the engine may still lay out a browser whose entry went.
-  return Lookup(Table(), browser_id);
+  const auto found = Table().find(browser_id);
+  return found == Table().end() ? CefRect(0, 0, kFirstViewSide, kFirstViewSide) : found->second;
 }
 void SetViewRect(int64_t browser_id, const CefRect& rect) { Table()[browser_id] = rect; }
 bool HasViewRect(int64_t browser_id) { return Table().count(browser_id) != 0; }

@@ -9,7 +9,12 @@
 
 namespace brivon {
 
-// A browser without an entry gets an all-zero one.
+// The side of a view that Java has not sized yet: the first size of a browser it creates, and
+// the answer for one without an entry (a popup the page opened, or one whose creation asks
+// before its entry is made), since the engine stops on an empty view rectangle.
+constexpr int kFirstViewSide = 400;
+
+// A browser without an entry gets 0, 0 and the first size.
 CefRect ViewRect(int64_t browser_id);
 void SetViewRect(int64_t browser_id, const CefRect& rect);
 bool HasViewRect(int64_t browser_id);

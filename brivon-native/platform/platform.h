@@ -17,4 +17,8 @@ CefMainArgs MainArgs();
 // on Windows; on the host, a window the stand-in engine knows.
 bool IsWindow(uintptr_t handle);
 
+// Destroys the window and its child windows, as the system does; the engine learns of a
+// browser window's end from it. On the thread that owns the window.
+void DestroyWindow(uintptr_t handle);
+
 }  // namespace brivon::platform

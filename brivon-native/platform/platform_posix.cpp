@@ -49,4 +49,12 @@ bool IsWindow(uintptr_t handle) {
 #endif
 }
 
+void DestroyWindow(uintptr_t handle) {
+#if defined(BRIVON_STAND_IN_ENGINE)
+  cefsim::driver::DestroyNativeWindow(handle);
+#else
+  (void)handle;
+#endif
+}
+
 }  // namespace brivon::platform

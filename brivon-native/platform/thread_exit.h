@@ -6,7 +6,9 @@
 namespace brivon::platform {
 
 // Arms the calling thread: `hook` runs on it once, as the thread ends. Arming a thread
-// again replaces the hook it had. Returns false when the system refuses.
+// again replaces the hook it had. Returns false when the system refuses. No hook runs on a
+// thread that ends with the process. On Windows the first arming pins the library that holds
+// this code for the rest of the process.
 bool CallAtThreadExit(void (*hook)());
 
 }  // namespace brivon::platform

@@ -4,11 +4,13 @@
 #include "jni/registry.h"
 #include "jni/strings.h"
 #include "jni/thread_env.h"
+#include "resources/read_answer.h"
 #include "resources/response_methods.h"
 
 using brivon::LocalFrame;
 using brivon::LocalRef;
 using brivon::resources::Method;
+using brivon::resources::ResponseHold;
 using brivon::resources::ResponseMethod;
 
 namespace {
@@ -56,7 +58,7 @@ bool MyResourceHandler::Open(CefRefPtr<CefRequest> request, bool& handle_request
         const jint code = status != nullptr ? env->CallIntMethod(response.get(), status) : 0;
         if (status != nullptr && !step.Failed()) {
           status_code_ = code;
-          response_.Reset(env, response.get());
+          response_.Keep(env, response.get());
         }
       }
     }
@@ -68,26 +70,26 @@ bool MyResourceHandler::Open(CefRefPtr<CefRequest> request, bool& handle_request
 
 void MyResourceHandler::GetResponseHeaders(CefRefPtr<CefResponse> response,
                                            int64& response_length, CefString&) {
-  if (!response_) {
+  Step step;
+  JNIEnv* env = step.env();
+  ResponseHold::Use target(response_, env);
+  if (!target) {
     response_length = -1;
     response->SetStatus(500);
     return;
   }
-  Step step;
-  JNIEnv* env = step.env();
   if (env == nullptr) return;
-  const jobject target = response_.get();
   const jmethodID length_id = ResponseMethod(env, Method::kGetContentLength);
   const jmethodID type_id = ResponseMethod(env, Method::kGetContentType);
   jlong length = -1;
   LocalRef<jstring> type;
   bool ok = length_id != nullptr && type_id != nullptr;
   if (ok) {
-    length = env->CallLongMethod(target, length_id);
+    length = env->CallLongMethod(target.get(), length_id);
     ok = !step.Failed();
   }
   if (ok) {
-    type = LocalRef<jstring>(env, static_cast<jstring>(env->CallObjectMethod(target, type_id)));
+    type = LocalRef<jstring>(env, static_cast<jstring>(env->CallObjectMethod(target.get(), type_id)));
     ok = !step.Failed();
   }
   step.Failed();
@@ -103,51 +105,45 @@ void MyResourceHandler::GetResponseHeaders(CefRefPtr<CefResponse> response,
 
 bool MyResourceHandler::Read(void* data_out, int bytes_to_read, int& bytes_read,
                              CefRefPtr<CefResourceReadCallback>) {
-  if (!response_) {
-    bytes_read = -2;
-    return false;
-  }
   Step step;
   JNIEnv* env = step.env();
-  if (env == nullptr) return false;
-  const jobject target = response_.get();
+  ResponseHold::Use target(response_, env);
+  // Every answer but a delivery ends the body, and the request with it.
+  bytes_read = brivon::resources::kReadFailed;
+  if (!target || env == nullptr) return false;
   const jmethodID read = ResponseMethod(env, Method::kRead);
-  // Java writes into the engine's own memory; the buffer is valid only during this call.
+  // Java writes into the engine's own memory, no further than the buffer's capacity; the
+  // buffer is valid only during this call.
   LocalRef<jobject> buffer(env, read != nullptr ? env->NewDirectByteBuffer(data_out, bytes_to_read)
                                                 : nullptr);
-  jint count = 0;
   bool ok = static_cast<bool>(buffer);
+  jint count = 0;
   if (ok) {
-    count = env->CallIntMethod(target, read, buffer.get());
+    count = env->CallIntMethod(target.get(), read, buffer.get());
     ok = !step.Failed();
   }
-  if (!ok) {
-    step.Failed();
-    bytes_read = -2;
-    return false;
-  }
-  bytes_read = count;
-  return count > 0;
+  step.Failed();
+  const bool more = brivon::resources::ReadAnswer(ok, count, bytes_to_read, bytes_read);
+  if (!more) response_.BodyEnded();
+  return more;
 }
 
 void MyResourceHandler::Cancel() {
-  if (!response_) return;
+  if (!response_.kept()) {
+    // Marks an Open still running as cancelled.
+    response_.Cancel(nullptr);
+    return;
+  }
   Step step;
-  JNIEnv* env = step.env();
-  if (env == nullptr) return;
-  const jmethodID cancel = ResponseMethod(env, Method::kCancel);
-  if (cancel != nullptr) env->CallVoidMethod(response_.get(), cancel);
-  step.Failed();
+  // Without an environment nothing can be told or closed.
+  response_.Cancel(step.env());
 }
 
 MyResourceHandler::~MyResourceHandler() {
-  if (!response_) return;
+  if (!response_.kept()) return;
   Step step;
   JNIEnv* env = step.env();
   // Without an environment the response can be neither closed nor released.
   if (env == nullptr) return;
-  const jmethodID close = ResponseMethod(env, Method::kClose);
-  if (close != nullptr) env->CallVoidMethod(response_.get(), close);
-  step.Failed();
-  response_.Release(env);
+  response_.CloseIfKept(env);
 }

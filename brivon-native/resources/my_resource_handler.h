@@ -1,12 +1,15 @@
 // Serves one request from the Java ResourceResponse that the Java resource handler makes for
 // its URL: status, type and length first, then the body, which Java writes straight into the
-// engine's read buffer. Runs on the engine's loader threads; one request's calls come one
-// after the other.
+// engine's read buffer. Open and Read run on the engine's loading threads, GetResponseHeaders
+// and Cancel on its IO thread; one request's calls come in order, except that the Cancel of an
+// abandoned request may come while its Read still runs (see ResponseHold).
 #pragma once
+
+#include <atomic>
 
 #include "engine/prelude.h"
 #include "include/cef_resource_handler.h"
-#include "jni/refs.h"
+#include "resources/response_hold.h"
 
 class MyResourceHandler : public CefResourceHandler {
  public:
@@ -23,10 +26,9 @@ class MyResourceHandler : public CefResourceHandler {
   void Cancel() override;
 
  private:
-  // Set once Open has had the response opened and its status read; released by the
-  // destructor after close.
-  brivon::GlobalRef response_;
-  int status_code_ = 200;
+  // Kept once Open has had the response opened and its status read.
+  brivon::resources::ResponseHold response_;
+  std::atomic<int> status_code_{200};
 
   IMPLEMENT_REFCOUNTING(MyResourceHandler);
 };

@@ -1,6 +1,7 @@
 // Start-up, the message loop and shutdown of the browser process.
 //
-// Threads: CefInitialize makes its calling thread the UI thread; CefDoMessageLoopWork,
+// Threads: CefInitialize makes its calling thread the UI thread and calls
+// OnContextInitialized on it before returning; CefDoMessageLoopWork,
 // CefRunMessageLoop and CefShutdown do their work only there. CefQuitMessageLoop and
 // CefEnableHighDPISupport may come from any thread.
 
@@ -12,6 +13,7 @@
 #include "src/browser/browser_registry.h"
 #include "src/engine.h"
 #include "src/ipc/child_process.h"
+#include "src/loader/io_thread.h"
 #include "src/renderer/renderer_main.h"
 #include "src/scheme_registrar_impl.h"
 
@@ -144,8 +146,15 @@ bool CefInitialize(const CefMainArgs& args,
     std::lock_guard<std::mutex> lock(EngineMutex());
     cefsim::EngineState& state = State();
     ++state.initialize_calls;
+    // While the context exists the engine answers a second start with success and does
+    // nothing else: neither the new application nor the new settings are looked at.
+    if (state.running()) {
+      state.last_initialize_succeeded = true;
+      return true;
+    }
     // Without a UI thread of its own the stand-in cannot run a multi-threaded loop, so
-    // it refuses to start rather than run it on the wrong thread.
+    // it refuses to start rather than run it on the wrong thread; nor does an engine that
+    // was shut down start again in the same process.
     if (state.initialized || settings.multi_threaded_message_loop) {
       state.last_initialize_succeeded = false;
       return false;
@@ -180,7 +189,9 @@ bool CefInitialize(const CefMainArgs& args,
     State().appended_switches = switches;
     State().custom_schemes = registrar.schemes();
   }
-  UiQueue().Post(cefsim::DeliverContextInitialized, cefsim::Clock::duration::zero());
+  // The context is ready before CefInitialize returns, and the engine says so from inside
+  // the call, on this (the UI) thread.
+  cefsim::DeliverContextInitialized();
   return true;
 }
 
@@ -224,6 +235,10 @@ void CefQuitMessageLoop() {
   UiQueue().Wake();
 }
 
+namespace {
+constexpr int kShutdownIoWaitMs = 5000;
+}  // namespace
+
 void CefShutdown() {
   CefRefPtr<CefApp> app;
   CefRefPtr<cefsim::CommandLineImpl> command_line;
@@ -244,9 +259,15 @@ void CefShutdown() {
     // Swapped, not moved: the engine's references copy on a move.
     app.swap(state.app);
     command_line.swap(state.global_command_line);
-    factories.swap(state.factories);
   }
   UiQueue().Close();
+  // Registrations still on their way to the IO thread land (and are dropped) before the
+  // factories go.
+  cefsim::AwaitIo(kShutdownIoWaitMs);
+  {
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    factories.swap(State().factories);
+  }
   // The references go here, outside the lock: the last release runs client code.
   factories.clear();
   command_line = nullptr;

@@ -5,10 +5,13 @@
 #include "src/browser/browser_registry.h"
 #include "src/engine.h"
 #include "src/engine_check.h"
+#include "src/loader/io_thread.h"
 
 namespace cefsim {
 namespace driver {
 namespace {
+
+constexpr int kIoWaitMs = 5000;
 
 template <class F>
 auto Locked(F f) {
@@ -61,6 +64,8 @@ std::vector<CustomScheme> CustomSchemes() {
 }
 
 std::vector<SchemeHandlerFactory> SchemeHandlerFactories() {
+  // As the IO thread holds them once the registrations already made have reached it.
+  AwaitIo(kIoWaitMs);
   return Locked([](EngineState& s) {
     std::vector<SchemeHandlerFactory> out;
     for (const SchemeRegistration& r : s.factories)
@@ -83,6 +88,8 @@ size_t PendingUiTasks() {
 }
 
 size_t HeldClientObjects() {
+  // The factories counted as the IO thread holds them (see SchemeHandlerFactories).
+  AwaitIo(kIoWaitMs);
   size_t held = Locked([](EngineState& s) { return (s.app ? 1 : 0) + s.factories.size(); });
   return held + UiQueue().PendingClientTasks() + HeldBrowserClients();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "include/cef_base.h"
 
@@ -14,6 +15,12 @@ class NativeWindows {
  public:
   uintptr_t Create(uintptr_t parent, const CefRect& rect);
   void Destroy(uintptr_t handle);
+  // Destroys the window and every window below it, as the system does; the handles that
+  // went, children before their parents.
+  std::vector<uintptr_t> DestroyTree(uintptr_t handle);
+  // The top-level window that contains the window (itself when it has no parent); 0 for
+  // an unknown handle.
+  uintptr_t RootOf(uintptr_t handle) const;
   bool Exists(uintptr_t handle) const;
   CefRect RectOf(uintptr_t handle) const;
   uintptr_t ParentOf(uintptr_t handle) const;

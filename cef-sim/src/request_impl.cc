@@ -18,12 +18,14 @@ RequestImpl::RequestImpl() : method_("GET"), referrer_policy_(REFERRER_POLICY_DE
 
 CefRefPtr<RequestImpl> RequestImpl::ForNavigation(const CefString& url,
                                                   ResourceType resource_type,
-                                                  TransitionType transition_type) {
+                                                  TransitionType transition_type,
+                                                  const HeaderMap& headers) {
   static std::atomic<uint64> next_identifier{1};
   CefRefPtr<RequestImpl> request = new RequestImpl();
   request->url_ = url;
   request->resource_type_ = resource_type;
   request->transition_type_ = transition_type;
+  request->headers_ = headers;
   request->identifier_ = next_identifier++;
   request->read_only_ = true;
   return request;

@@ -16,7 +16,8 @@ class RequestImpl : public CefRequest {
   // Fills a navigation's request and makes it read-only.
   static CefRefPtr<RequestImpl> ForNavigation(const CefString& url,
                                               ResourceType resource_type,
-                                              TransitionType transition_type);
+                                              TransitionType transition_type,
+                                              const HeaderMap& headers = HeaderMap());
 
   // CefRequest methods:
   bool IsReadOnly() override;

@@ -46,20 +46,13 @@ bool UiTaskQueue::Push(Entry entry, Clock::duration delay) {
 }
 
 void UiTaskQueue::RunDueTasks() {
-  uint64_t limit;
-  Clock::time_point now = Clock::Now();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    limit = next_seq_;
-  }
   for (;;) {
     Entry entry;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      // Entries posted during this run are passed over, however early they are due. One
-      // posted now is due no earlier than `now`, so it never sorts before a runnable older one:
-      // the front decides.
-      if (entries_.empty() || entries_.front().seq >= limit || entries_.front().due > now)
+      // The clock is read afresh for every task: one that falls due while earlier ones run
+      // is ready too, as in the engine's loop.
+      if (entries_.empty() || entries_.front().due > Clock::Now())
         return;
       std::pop_heap(entries_.begin(), entries_.end(), Later<Entry>);
       entry = std::move(entries_.back());

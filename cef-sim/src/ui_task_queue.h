@@ -14,10 +14,10 @@
 namespace cefsim {
 
 // The UI thread's work: tasks posted from any thread, run on the UI thread by
-// RunDueTasks in the order of their due time, then of posting. One run takes only the
-// tasks that were already queued when it began, so work posted while it runs (a task
-// that posts another, the engine reacting to a callback) waits for a later loop
-// iteration, as in the engine.
+// RunDueTasks in the order of their due time, then of posting. One run goes on until no
+// task is ready, so work posted while it runs (a task that posts another, the engine
+// reacting to a callback, another thread) runs in the same run, as the engine's
+// run-until-idle loop does; a delayed task runs in the first run after it falls due.
 class UiTaskQueue {
  public:
   using Work = std::function<void()>;

@@ -22,7 +22,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-TEST(BrowserLifetimeTest, NoBrowserBeforeTheContextOffTheUiThreadOrAfterShutdown) {
+TEST(BrowserLifetimeTest, NoBrowserBeforeTheContextOffTheUiThreadWithoutRenderHandlerOrAfterShutdown) {
   CefRefPtr<RecordingClient> client = new RecordingClient();
   EXPECT_FALSE(NewBrowser(client.get())) << "before CefInitialize";
 
@@ -30,25 +30,73 @@ TEST(BrowserLifetimeTest, NoBrowserBeforeTheContextOffTheUiThreadOrAfterShutdown
   CefRefPtr<CefBrowser> inside_context_callback;
   app->on_context_initialized = [&] { inside_context_callback = NewBrowser(client.get()); };
   ASSERT_TRUE(StartEngine(app));
-  EXPECT_FALSE(NewBrowser(client.get())) << "before the context is initialised";
-  EXPECT_FALSE(CefBrowserHost::CreateBrowser(cefsim_test::Windowless(), client.get(), "",
-                                             CefBrowserSettings(), nullptr, nullptr));
-  CefDoMessageLoopWork();
   EXPECT_TRUE(inside_context_callback) << "the context is valid inside OnContextInitialized";
+  EXPECT_TRUE(NewBrowser(client.get())) << "and right after CefInitialize returns";
 
   CefRefPtr<CefBrowser> elsewhere;
   std::thread([&] { elsewhere = NewBrowser(client.get()); }).join();
   EXPECT_FALSE(elsewhere) << "off the UI thread";
-  EXPECT_EQ(client->created.size(), 1u) << "no OnAfterCreated for a browser never made";
 
-  inside_context_callback->GetHost()->CloseBrowser(false);
-  ASSERT_TRUE(PumpUntil([&] { return driver::BrowserClosed(1); }));
+  // A windowless browser is painted through the render handler; without one, none is made.
+  class NoRenderHandler : public CefClient {
+    IMPLEMENT_REFCOUNTING(NoRenderHandler);
+  };
+  EXPECT_FALSE(NewBrowser(new NoRenderHandler()));
+  EXPECT_EQ(client->created.size(), 2u) << "no OnAfterCreated for a browser never made";
+
+  for (const CefRefPtr<CefBrowser>& browser : client->created)
+    browser->GetHost()->CloseBrowser(false);
+  EXPECT_TRUE(driver::BrowserIds().empty());
   CefShutdown();
   EXPECT_FALSE(NewBrowser(client.get())) << "after CefShutdown";
   EXPECT_EQ(driver::BrowsersOpenAtShutdown(), 0);
 }
 
-TEST(BrowserLifetimeTest, IdsStartAtOneAreNeverReusedAndCreationIsAnnouncedBeforeReturn) {
+TEST(BrowserLifetimeTest, CreateBrowserSyncWithAnAddressStartsViewAndNavigationInsideTheCall) {
+  ASSERT_TRUE(cefsim_test::StartEngineWithContext());
+  CefRefPtr<RecordingClient> client = new RecordingClient();
+  client->view_rect = CefRect(0, 0, 640, 480);
+  std::vector<std::string> seen_inside_created;
+  client->on_created = [&](CefRefPtr<CefBrowser>) { seen_inside_created = client->lines(); };
+  CefRefPtr<CefBrowser> browser = NewBrowser(client.get(), "http://site.test/");
+  ASSERT_TRUE(browser);
+  const std::string id = std::to_string(browser->GetIdentifier());
+  EXPECT_EQ(seen_inside_created, (Lines{"created " + id})) << "OnAfterCreated comes first";
+  EXPECT_EQ(client->lines(), (Lines{
+      "created " + id,
+      "screen-info " + id,
+      "view-rect " + id,
+      "screen-info " + id,
+      "view-rect " + id,
+      "loading " + id + " true",
+      "before-browse " + id + " main http://site.test/",
+  })) << "all before CreateBrowserSync returns";
+  EXPECT_TRUE(browser->IsLoading());
+  // The layout asks the view's bounds, then the screen information, whose rectangles this
+  // client (GetScreenInfo false) leaves to the view rectangle.
+  EXPECT_EQ(driver::ViewRectsAsked(browser->GetIdentifier()),
+            (std::vector<CefRect>{CefRect(0, 0, 640, 480), CefRect(0, 0, 640, 480)}));
+  ASSERT_TRUE(PumpUntil([&] { return browser->HasDocument() && !browser->IsLoading(); }));
+
+  // Without an address the view waits for the first navigation, which starts inside LoadURL.
+  client->clear();
+  CefRefPtr<CefBrowser> blank = NewBrowser(client.get());
+  const std::string bid = std::to_string(blank->GetIdentifier());
+  Pump(2);
+  EXPECT_EQ(client->lines(), (Lines{"created " + bid}));
+  blank->GetMainFrame()->LoadURL("http://site.test/b");
+  EXPECT_EQ(client->lines(), (Lines{
+      "created " + bid,
+      "screen-info " + bid,
+      "view-rect " + bid,
+      "screen-info " + bid,
+      "view-rect " + bid,
+      "loading " + bid + " true",
+      "before-browse " + bid + " main http://site.test/b",
+  })) << "a browser with no live page asks OnBeforeBrowse inside LoadURL";
+}
+
+TEST(BrowserLifetimeTest, IdsStartAtOneAreNeverReusedAndCreateBrowserMakesItsBrowserLater) {
   ASSERT_TRUE(cefsim_test::StartEngineWithContext());
   CefRefPtr<RecordingClient> client = new RecordingClient();
   CefRefPtr<CefBrowser> first = NewBrowser(client.get());
@@ -57,7 +105,7 @@ TEST(BrowserLifetimeTest, IdsStartAtOneAreNeverReusedAndCreationIsAnnouncedBefor
   EXPECT_TRUE(client->created[0]->IsSame(first));
   CefRefPtr<CefBrowser> second = NewBrowser(client.get());
   first->GetHost()->CloseBrowser(true);
-  ASSERT_TRUE(PumpUntil([&] { return driver::BrowserClosed(1); }));
+  EXPECT_TRUE(driver::BrowserClosed(1));
 
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(cefsim_test::Windowless(), client.get(),
                                             "http://site.test/", CefBrowserSettings(), nullptr,
@@ -72,15 +120,6 @@ TEST(BrowserLifetimeTest, IdsStartAtOneAreNeverReusedAndCreationIsAnnouncedBefor
       [&] { return client->created[2]->HasDocument() && !client->created[2]->IsLoading(); }));
   EXPECT_EQ(client->created[2]->GetMainFrame()->GetURL().ToString(), "http://site.test/")
       << "the initial address loads";
-
-  // The engine lays out each windowless view after creation and asks its size.
-  client->view_rect = CefRect(0, 0, 640, 480);
-  CefRefPtr<CefBrowser> third = NewBrowser(client.get());
-  EXPECT_TRUE(driver::ViewRectsAsked(third->GetIdentifier()).empty());
-  Pump(1);
-  std::vector<CefRect> asked = driver::ViewRectsAsked(third->GetIdentifier());
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], CefRect(0, 0, 640, 480));
 }
 
 TEST(BrowserLifetimeTest, ChildWindowBrowserHasItsOwnWindowUnderTheParent) {
@@ -112,46 +151,54 @@ TEST(BrowserLifetimeTest, ChildWindowBrowserHasItsOwnWindowUnderTheParent) {
   driver::BrowserSettingsInfo seen_settings;
   ASSERT_TRUE(driver::BrowserSettingsOf(id, &seen_settings));
   EXPECT_EQ(seen_settings.background_color, 0x01FFFFFFu);
+  browser->GetMainFrame()->LoadURL("http://site.test/");
   Pump(2);
   EXPECT_TRUE(driver::ViewRectsAsked(id).empty()) << "a windowed view is not asked its size";
+  EXPECT_TRUE(client->lines({"view-rect", "screen-info"}).empty());
   EXPECT_EQ(NewBrowser(client.get())->GetHost()->GetWindowHandle(), 0u) << "windowless";
 
-  browser->GetHost()->CloseBrowser(true);
-  ASSERT_TRUE(PumpUntil([&] { return driver::BrowserClosed(id); }));
-  EXPECT_FALSE(driver::IsNativeWindow(own)) << "the browser's window goes with it";
-  EXPECT_TRUE(driver::IsNativeWindow(parent));
+  // Destroying the client's window takes the browser's with it, and closes the browser.
+  EXPECT_TRUE(driver::DestroyNativeWindow(parent));
+  EXPECT_TRUE(driver::BrowserClosed(id));
+  EXPECT_FALSE(driver::IsNativeWindow(own));
+  EXPECT_FALSE(driver::IsNativeWindow(parent));
   EXPECT_FALSE(driver::IsNativeWindow(0));
+  EXPECT_FALSE(driver::DestroyNativeWindow(parent)) << "gone already";
 }
 
-TEST(BrowserLifetimeTest, CloseGivesDoCloseThenOnBeforeCloseInLaterIterations) {
+// Closing a windowless browser whose page has no unload handlers: DoClose and OnBeforeClose
+// inside CloseBrowser; DoClose true keeps the browser, whatever force_close says.
+TEST(BrowserLifetimeTest, WindowlessCloseRunsInsideTheCallAndDoCloseTrueCancelsEvenForced) {
   ASSERT_TRUE(cefsim_test::StartEngineWithContext());
   CefRefPtr<RecordingClient> client = new RecordingClient();
-  CefRefPtr<CefBrowser> browser = NewBrowser(client.get());
+  CefRefPtr<CefBrowser> browser = NewBrowser(client.get(), "http://site.test/");
   const std::string id = std::to_string(browser->GetIdentifier());
-  Pump(2);
+  ASSERT_TRUE(PumpUntil([&] { return browser->HasDocument() && !browser->IsLoading(); }));
   client->clear();
 
-  // A client that keeps the close to itself: nothing more, and the browser works on.
   client->do_close_answer = true;
-  browser->GetHost()->CloseBrowser(false);
-  EXPECT_TRUE(client->events.empty()) << "the close runs in later iterations";
+  for (bool force : {false, true}) {
+    browser->GetHost()->CloseBrowser(force);
+    EXPECT_EQ(client->lines(), (Lines{"do-close " + id})) << "force " << force;
+    client->clear();
+  }
   Pump(3);
+  EXPECT_TRUE(client->events.empty()) << "a cancelled close leaves nothing pending";
+  EXPECT_FALSE(browser->GetHost()->TryCloseBrowser()) << "TryCloseBrowser asks again";
   EXPECT_EQ(client->lines(), (Lines{"do-close " + id}));
+  browser->GetHost()->SetZoomLevel(1.5);
+  EXPECT_EQ(browser->GetHost()->GetZoomLevel(), 1.5) << "the browser works on";
+  browser->Reload();
+  ASSERT_TRUE(PumpUntil([&] { return !client->lines({"loading " + id + " false"}).empty(); }));
 
   client->do_close_answer = false;
   client->clear();
   browser->GetHost()->CloseBrowser(false);
-  browser->GetHost()->CloseBrowser(true);  // asked again while closing: one sequence
-  Pump(1);
-  EXPECT_EQ(client->lines(), (Lines{"do-close " + id}));
-  browser->GetHost()->SetZoomLevel(1.5);
-  EXPECT_EQ(browser->GetHost()->GetZoomLevel(), 1.5) << "until OnBeforeClose the browser works";
-  EXPECT_TRUE(browser->GetMainFrame());
-  Pump(1);
-  EXPECT_EQ(client->lines(), (Lines{"do-close " + id, "before-close " + id}));
+  EXPECT_EQ(client->lines(), (Lines{"do-close " + id, "before-close " + id}))
+      << "both inside CloseBrowser";
   EXPECT_TRUE(driver::BrowserClosed(browser->GetIdentifier()));
-  EXPECT_EQ(driver::CloseRequests(browser->GetIdentifier()), 3);
   EXPECT_TRUE(driver::BrowserIds().empty());
+  EXPECT_TRUE(browser->GetHost()->TryCloseBrowser());
 
   // Afterwards the object may still be held, but its host does nothing.
   client->clear();
@@ -165,6 +212,120 @@ TEST(BrowserLifetimeTest, CloseGivesDoCloseThenOnBeforeCloseInLaterIterations) {
   Pump(3);
   EXPECT_TRUE(client->events.empty());
   EXPECT_FALSE(browser->GetHost()->GetClient());
+  EXPECT_EQ(driver::CloseRequests(browser->GetIdentifier()), 5);
+}
+
+// A page with beforeunload or unload handlers closes asynchronously; its beforeunload handler
+// may ask the user, who can stay; a forced close does not ask.
+TEST(BrowserLifetimeTest, PageWithUnloadHandlersClosesLaterAndTheUserCanStay) {
+  ASSERT_TRUE(cefsim_test::StartEngineWithContext());
+  CefRefPtr<RecordingClient> client = new RecordingClient();
+  CefRefPtr<CefBrowser> browser = NewBrowser(client.get(), "http://site.test/");
+  const int bid = browser->GetIdentifier();
+  const std::string id = std::to_string(bid);
+  ASSERT_TRUE(PumpUntil([&] { return browser->HasDocument() && !browser->IsLoading(); }));
+  client->clear();
+
+  // Handlers that do not ask: later iterations, then DoClose and OnBeforeClose.
+  ASSERT_TRUE(driver::SetUnloadHandlers(bid, true, false));
+  browser->GetHost()->CloseBrowser(false);
+  EXPECT_TRUE(client->events.empty()) << "the page's handlers run first";
+  EXPECT_FALSE(browser->GetHost()->TryCloseBrowser()) << "a close is pending";
+  ASSERT_TRUE(PumpUntil([&] { return driver::BrowserClosed(bid); }));
+  EXPECT_EQ(client->lines(), (Lines{"do-close " + id, "before-close " + id}));
+  EXPECT_EQ(driver::CloseRequests(bid), 1) << "TryCloseBrowser did not ask again";
+
+  // A handler that asks: the user stays, and the browser works on.
+  client->clear();
+  CefRefPtr<CefBrowser> other = NewBrowser(client.get(), "http://site.test/");
+  const int oid = other->GetIdentifier();
+  ASSERT_TRUE(PumpUntil([&] { return other->HasDocument() && !other->IsLoading(); }));
+  ASSERT_TRUE(driver::SetUnloadHandlers(oid, true, true));
+  client->clear();
+  other->GetHost()->CloseBrowser(false);
+  ASSERT_TRUE(PumpUntil([&] { return driver::BeforeUnloadDialogShowing(oid); }));
+  other->GetHost()->CloseBrowser(false);  // while the page decides: nothing more
+  EXPECT_TRUE(driver::AnswerBeforeUnload(oid, false));
+  Pump(3);
+  EXPECT_TRUE(client->events.empty()) << "no DoClose, no OnBeforeClose";
+  EXPECT_FALSE(driver::BrowserClosed(oid));
+  EXPECT_FALSE(driver::AnswerBeforeUnload(oid, true)) << "no dialog left";
+  other->Reload();
+  ASSERT_TRUE(PumpUntil([&] { return driver::BeforeUnloadDialogShowing(oid); }))
+      << "leaving the page by navigation asks too";
+  ASSERT_TRUE(driver::AnswerBeforeUnload(oid, true));
+  ASSERT_TRUE(PumpUntil([&] { return !other->IsLoading(); }));
+  EXPECT_EQ(client->lines({"before-browse", "load-start"}).size(), 2u) << "the reload went on";
+
+  // Asked again, and forced while the dialog shows: the close goes on whatever the answer.
+  ASSERT_TRUE(driver::SetUnloadHandlers(oid, true, true));
+  client->clear();
+  other->GetHost()->CloseBrowser(false);
+  ASSERT_TRUE(PumpUntil([&] { return driver::BeforeUnloadDialogShowing(oid); }));
+  other->GetHost()->CloseBrowser(true);
+  EXPECT_TRUE(driver::AnswerBeforeUnload(oid, false));
+  ASSERT_TRUE(PumpUntil([&] { return driver::BrowserClosed(oid); }));
+  EXPECT_EQ(client->lines(), (Lines{"do-close " + std::to_string(oid),
+                                    "before-close " + std::to_string(oid)}));
+
+  // Forced from the start: the page's handler runs but nobody is asked.
+  CefRefPtr<CefBrowser> third = NewBrowser(client.get(), "http://site.test/");
+  const int tid = third->GetIdentifier();
+  ASSERT_TRUE(PumpUntil([&] { return third->HasDocument() && !third->IsLoading(); }));
+  ASSERT_TRUE(driver::SetUnloadHandlers(tid, true, true));
+  third->GetHost()->CloseBrowser(true);
+  EXPECT_FALSE(driver::BrowserClosed(tid));
+  ASSERT_TRUE(PumpUntil([&] { return driver::BrowserClosed(tid); }));
+  EXPECT_FALSE(driver::BeforeUnloadDialogShowing(tid));
+}
+
+// A child-window browser whose DoClose agrees sends WM_CLOSE to the top-level window that holds
+// its window, and ends only when its own window is destroyed.
+TEST(BrowserLifetimeTest, ChildWindowCloseNotifiesTheRootAncestorAndEndsWithTheWindow) {
+  ASSERT_TRUE(cefsim_test::StartEngineWithContext());
+  CefRefPtr<RecordingClient> client = new RecordingClient();
+  const uintptr_t frame = driver::MakeNativeWindow();
+  const uintptr_t panel = driver::MakeNativeWindow();
+  auto child_of = [&](uintptr_t parent) {
+    CefWindowInfo info;
+    info.SetAsChild(parent, CefRect(0, 0, 50, 50));
+    return CefBrowserHost::CreateBrowserSync(info, client.get(), "", CefBrowserSettings(),
+                                             nullptr, nullptr);
+  };
+  CefRefPtr<CefBrowser> browser = child_of(frame);
+  const int bid = browser->GetIdentifier();
+  const std::string id = std::to_string(bid);
+  client->clear();
+
+  client->do_close_answer = true;
+  browser->GetHost()->CloseBrowser(true);
+  EXPECT_EQ(client->lines(), (Lines{"do-close " + id}));
+  EXPECT_TRUE(driver::CloseNotifications().empty()) << "the client took the close over";
+
+  client->do_close_answer = false;
+  client->clear();
+  browser->GetHost()->CloseBrowser(false);
+  EXPECT_EQ(client->lines(), (Lines{"do-close " + id}));
+  EXPECT_EQ(driver::CloseNotifications(), (std::vector<uintptr_t>{frame}))
+      << "WM_CLOSE to the client's top-level window, not the browser's own";
+  browser->GetHost()->CloseBrowser(true);
+  Pump(3);
+  EXPECT_EQ(client->lines(), (Lines{"do-close " + id})) << "pending until the window goes";
+  EXPECT_EQ(driver::CloseNotifications().size(), 1u);
+  EXPECT_TRUE(browser->GetHost()->TryCloseBrowser()) << "the close is accepted";
+  EXPECT_FALSE(driver::BrowserClosed(bid));
+
+  EXPECT_TRUE(driver::DestroyNativeWindow(browser->GetHost()->GetWindowHandle()));
+  EXPECT_EQ(client->lines(), (Lines{"do-close " + id, "before-close " + id}))
+      << "OnBeforeClose during the destruction, without another DoClose";
+  EXPECT_TRUE(driver::IsNativeWindow(frame)) << "the client's window stays";
+
+  // A window destroyed without any CloseBrowser: OnBeforeClose alone.
+  CefRefPtr<CefBrowser> nested = child_of(panel);
+  const std::string nid = std::to_string(nested->GetIdentifier());
+  client->clear();
+  EXPECT_TRUE(driver::DestroyNativeWindow(panel));
+  EXPECT_EQ(client->lines(), (Lines{"before-close " + nid}));
 }
 
 TEST(BrowserLifetimeTest, PopupCancelledLeavesNoBrowserAllowedOneGetsTheClientAsChanged) {

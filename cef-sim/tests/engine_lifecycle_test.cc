@@ -7,7 +7,7 @@
 
 #include "cefsim/driver.h"
 #include "include/cef_version.h"
-#include "tests/recording_app.h"
+#include "tests/recording_client.h"
 
 namespace driver = cefsim::driver;
 using cefsim_test::NoArgs;
@@ -16,7 +16,7 @@ using cefsim_test::StartEngine;
 
 namespace {
 
-TEST(EngineLifecycleTest, StartUpCallbacksRunInsideInitializeAndContextInALaterPump) {
+TEST(EngineLifecycleTest, StartUpCallbacksAndContextInitializedRunInsideInitialize) {
   CefRefPtr<RecordingApp> app = new RecordingApp();
   app->on_command_line = [](CefRefPtr<CefCommandLine> command_line) {
     command_line->AppendSwitch("disable-gpu");
@@ -33,21 +33,24 @@ TEST(EngineLifecycleTest, StartUpCallbacksRunInsideInitializeAndContextInALaterP
   settings.no_sandbox = true;
   settings.log_severity = static_cast<cef_log_severity_t>(99);
   CefString(&settings.cache_path) = "/tmp/c\xF0\x9F\x98\x80";
+  // The context counts as initialised during OnContextInitialized: a browser can be made.
+  bool browser_made_inside = false;
+  app->on_context_initialized = [&] {
+    browser_made_inside = cefsim_test::NewBrowser(new cefsim_test::RecordingClient()) != nullptr;
+  };
   ASSERT_TRUE(CefInitialize(NoArgs(), settings, app, nullptr));
 
+  // OnContextInitialized is the last thing CefInitialize does, on the calling thread.
   const std::thread::id ui = std::this_thread::get_id();
   std::vector<RecordingApp::Event> events = app->events();
-  ASSERT_EQ(app->names(), (std::vector<std::string>{"command-line:", "schemes"}))
+  ASSERT_EQ(app->names(),
+            (std::vector<std::string>{"command-line:", "schemes", "context-initialized"}))
       << "the process type of the browser process is empty";
   for (const RecordingApp::Event& e : events)
     EXPECT_EQ(e.thread, ui) << e.what;
-  EXPECT_FALSE(driver::ContextInitialized());
-
-  CefDoMessageLoopWork();
-  ASSERT_EQ(app->names().size(), 3u);
-  EXPECT_EQ(app->events()[2].what, "context-initialized");
-  EXPECT_EQ(app->events()[2].thread, ui);
   EXPECT_TRUE(driver::ContextInitialized());
+  EXPECT_TRUE(browser_made_inside);
+  EXPECT_EQ(driver::PendingUiTasks(), 0u) << "nothing waits for the first pump";
 
   std::vector<driver::Switch> switches = driver::AppendedSwitches();
   ASSERT_EQ(switches.size(), 3u);
@@ -96,19 +99,22 @@ TEST(EngineLifecycleTest, AppendedSwitchesAreTheApplicationsOwnAsTheEngineKeepsT
   CefShutdown();
 }
 
-TEST(EngineLifecycleTest, SecondInitializeFailsWithoutAskingItsApplication) {
+TEST(EngineLifecycleTest, SecondInitializeWhileRunningSucceedsAndCallsNothing) {
   CefRefPtr<RecordingApp> first = new RecordingApp();
   ASSERT_TRUE(StartEngine(first));
   CefRefPtr<RecordingApp> second = new RecordingApp();
   CefSettings other;
   CefString(&other.locale) = "fr";
-  EXPECT_FALSE(CefInitialize(NoArgs(), other, second, nullptr));
+  EXPECT_TRUE(CefInitialize(NoArgs(), other, second, nullptr))
+      << "the engine answers a second start while its context exists with success";
   CefDoMessageLoopWork();
 
-  EXPECT_TRUE(second->events().empty());
-  EXPECT_EQ(first->names().back(), "context-initialized");
+  EXPECT_TRUE(second->events().empty()) << "neither the new application is asked";
+  EXPECT_EQ(first->names(),
+            (std::vector<std::string>{"command-line:", "schemes", "context-initialized"}))
+      << "nor the running one again";
   EXPECT_EQ(driver::InitializeCalls(), 2);
-  EXPECT_FALSE(driver::LastInitializeSucceeded());
+  EXPECT_TRUE(driver::LastInitializeSucceeded());
   CefSettings seen = driver::InitSettings();
   EXPECT_EQ(CefString(&seen.locale).ToString(), "") << "the running engine keeps its settings";
 }

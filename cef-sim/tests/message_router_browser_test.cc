@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "cefsim/driver.h"
 #include "include/wrapper/cef_message_router.h"
 #include "tests/fake_page.h"
 #include "tests/recording_app.h"
@@ -14,7 +15,8 @@ using cefsim_test::FakeFrame;
 
 namespace {
 
-// Records what the router offers; accepts queries when told to and keeps their callbacks.
+// Records what the router offers; accepts queries when told to and keeps the callbacks of
+// those it accepts (keeping one it declines breaks the router's contract).
 class RecordingHandler : public CefMessageRouterBrowserSide::Handler {
  public:
   explicit RecordingHandler(bool accept) : accept(accept) {}
@@ -24,16 +26,25 @@ class RecordingHandler : public CefMessageRouterBrowserSide::Handler {
   std::vector<std::string> requests;
   std::vector<int64> canceled;
   std::vector<CefRefPtr<Callback>> callbacks;
+  // Runs inside OnQuery, with the query's id and callback.
+  std::function<void(int64, CefRefPtr<Callback>)> during_query;
+  // Runs inside OnQueryCanceled, with the query's id.
+  std::function<void(int64)> during_cancel;
 
   bool OnQuery(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, int64 query_id, const CefString& request,
                bool, CefRefPtr<Callback> callback) override {
     queries.push_back(query_id);
     requests.push_back(request.ToString());
-    callbacks.push_back(callback);
+    if (during_query)
+      during_query(query_id, callback);
+    if (accept)
+      callbacks.push_back(callback);
     return accept;
   }
   void OnQueryCanceled(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, int64 query_id) override {
     canceled.push_back(query_id);
+    if (during_cancel)
+      during_cancel(query_id);
   }
 };
 
@@ -112,7 +123,10 @@ TEST_F(MessageRouterBrowserTest, WithoutAHandlerTheQueryIsCanceledAtOnce) {
   router->RemoveHandler(&handler);
 }
 
-TEST_F(MessageRouterBrowserTest, AnswersArriveInALaterLoopIterationAndEndTheQuery) {
+// An answer on the UI thread is posted once; one given elsewhere is first moved to the UI
+// thread and posted from there. Both reach the page in the next pump, which runs until idle,
+// tasks posted while it runs included.
+TEST_F(MessageRouterBrowserTest, AnswersArePostedAndEndTheQuery) {
   RecordingHandler handler(true);
   router->AddHandler(&handler, false);
   Query(1, 1, "first", false);
@@ -133,6 +147,39 @@ TEST_F(MessageRouterBrowserTest, AnswersArriveInALaterLoopIterationAndEndTheQuer
                                       "javaQueryMsg 1 2 false 42 'nope'"}));
   EXPECT_EQ(router->GetPendingCount(nullptr, nullptr), 0);
   EXPECT_TRUE(handler.canceled.empty());
+}
+
+// A query becomes pending only once OnQuery has returned true: inside OnQuery it is neither
+// counted nor reached by CancelPending, and an answer given there reaches the page afterwards.
+TEST_F(MessageRouterBrowserTest, AQueryIsPendingOnlyOnceOnQueryHasReturned) {
+  RecordingHandler handler(true);
+  router->AddHandler(&handler, false);
+  int pending_inside = -1;
+  handler.during_query = [&](int64, CefRefPtr<CefMessageRouterBrowserSide::Callback> callback) {
+    pending_inside = router->GetPendingCount(nullptr, nullptr);
+    router->CancelPending(nullptr, nullptr);
+    callback->Success("from inside");
+  };
+  Query(4, 8, "q", false);
+  EXPECT_EQ(pending_inside, 0);
+  EXPECT_TRUE(handler.canceled.empty()) << "CancelPending inside OnQuery missed the query";
+  EXPECT_TRUE(frame->sent.empty()) << "the answer is posted";
+  EXPECT_EQ(router->GetPendingCount(nullptr, nullptr), 1);
+  CefDoMessageLoopWork();
+  EXPECT_EQ(Received(frame.get()), std::vector<std::string>{"javaQueryMsg 4 8 true 'from inside'"});
+  EXPECT_EQ(router->GetPendingCount(nullptr, nullptr), 0);
+
+  // Answered inside OnQuery but then declined: the page gets the canceled failure only.
+  frame->sent.clear();
+  handler.accept = false;
+  handler.during_query = [](int64, CefRefPtr<CefMessageRouterBrowserSide::Callback> callback) {
+    callback->Success("never sent");
+  };
+  Query(4, 9, "q", false);
+  CefDoMessageLoopWork();
+  EXPECT_EQ(Received(frame.get()),
+            std::vector<std::string>{"javaQueryMsg 4 9 false -1 'The query has been canceled'"});
+  router->RemoveHandler(&handler);
 }
 
 TEST_F(MessageRouterBrowserTest, APersistentQueryTakesAnswersUntilItFails) {
@@ -166,9 +213,13 @@ TEST_F(MessageRouterBrowserTest, HandlersAreAskedInAddressOrderUntilOneTakesTheQ
   EXPECT_TRUE(handlers[2].queries.empty()) << "asked after the one that took the query";
   EXPECT_EQ(router->GetPendingCount(nullptr, &handlers[1]), 1);
 
+  // The handlers of the moment are asked, even one that another removes meanwhile.
   handlers[1].accept = false;
+  handlers[0].during_query = [&](int64, CefRefPtr<CefMessageRouterBrowserSide::Callback>) {
+    router->RemoveHandler(&handlers[2]);
+  };
   Query(1, 2, "y", false);
-  EXPECT_EQ(handlers[2].queries.size(), 1u);
+  EXPECT_EQ(handlers[2].queries, std::vector<int64>{2}) << "a declined query spends its id";
   EXPECT_EQ(Received(frame.get()),
             std::vector<std::string>{"javaQueryMsg 1 2 false -1 'The query has been canceled'"});
   for (RecordingHandler& handler : handlers)
@@ -213,15 +264,79 @@ TEST_F(MessageRouterBrowserTest, CancellationTellsTheHandlerAndSilencesTheCallba
   }
 }
 
-TEST_F(MessageRouterBrowserTest, RemovingAHandlerCancelsItsQueriesAndTellsThePage) {
+// CancelPending and RemoveHandler tell the page first, then the handler; the callback takes
+// no answer afterwards. Queries go browser by browser, each browser's in the order made.
+TEST_F(MessageRouterBrowserTest, CancelPendingAndRemoveHandlerTellThePageBeforeTheHandler) {
   RecordingHandler handler(true);
   router->AddHandler(&handler, false);
+  CefRefPtr<FakeBrowser> second = new FakeBrowser(2);
+  CefRefPtr<FakeFrame> second_frame = new FakeFrame(9, true);
+  ASSERT_TRUE(router->OnProcessMessageReceived(second, second_frame, PID_RENDERER, [] {
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("javaQueryMsg");
+    CefRefPtr<CefListValue> args = message->GetArgumentList();
+    args->SetInt(0, 5);
+    args->SetInt(1, 50);
+    args->SetString(2, "made first, in browser 2");
+    args->SetBool(3, false);
+    return message;
+  }()));
   Query(3, 4, "q", false);
+  Query(3, 5, "p", true);
+  std::vector<size_t> page_messages_seen;
+  handler.during_cancel = [&](int64) {
+    page_messages_seen.push_back(frame->sent.size() + second_frame->sent.size());
+  };
+  router->CancelPending(nullptr, nullptr);
+  EXPECT_EQ(handler.canceled, (std::vector<int64>{2, 3, 1}));
+  EXPECT_EQ(page_messages_seen, (std::vector<size_t>{1, 2, 3}));
+  EXPECT_EQ(Received(frame.get()),
+            (std::vector<std::string>{"javaQueryMsg 3 4 false -1 'The query has been canceled'",
+                                      "javaQueryMsg 3 5 false -1 'The query has been canceled'"}));
+  EXPECT_EQ(Received(second_frame.get()),
+            std::vector<std::string>{"javaQueryMsg 5 50 false -1 'The query has been canceled'"});
+  for (const auto& callback : handler.callbacks)
+    callback->Success("late");
+  CefDoMessageLoopWork();
+  EXPECT_EQ(frame->sent.size() + second_frame->sent.size(), 3u) << "detached callbacks";
+
+  frame->sent.clear();
+  Query(3, 6, "q", false);
   EXPECT_TRUE(router->RemoveHandler(&handler));
   EXPECT_FALSE(router->RemoveHandler(&handler));
-  EXPECT_EQ(handler.canceled, std::vector<int64>{1});
+  EXPECT_EQ(handler.canceled.back(), 4);
   EXPECT_EQ(Received(frame.get()),
-            std::vector<std::string>{"javaQueryMsg 3 4 false -1 'The query has been canceled'"});
+            std::vector<std::string>{"javaQueryMsg 3 6 false -1 'The query has been canceled'"});
+}
+
+// Off the UI thread CancelPending is posted to it and runs in the loop.
+TEST_F(MessageRouterBrowserTest, CancelPendingOffTheUiThreadRunsOnIt) {
+  RecordingHandler handler(true);
+  router->AddHandler(&handler, false);
+  Query(1, 1, "q", false);
+  bool on_ui = false;
+  handler.during_cancel = [&](int64) { on_ui = CefCurrentlyOn(TID_UI); };
+  std::thread other([&] { router->CancelPending(browser, nullptr); });
+  other.join();
+  EXPECT_TRUE(handler.canceled.empty());
+  EXPECT_EQ(router->GetPendingCount(browser, nullptr), 1);
+  CefDoMessageLoopWork();
+  EXPECT_EQ(handler.canceled, std::vector<int64>{1});
+  EXPECT_TRUE(on_ui);
+  router->RemoveHandler(&handler);
+}
+
+// A handler that declines a query must not keep its callback (a debug check of the engine's).
+TEST_F(MessageRouterBrowserTest, KeepingTheCallbackOfADeclinedQueryBreaksTheContract) {
+  RecordingHandler handler(false);
+  CefRefPtr<CefMessageRouterBrowserSide::Callback> kept;
+  handler.during_query = [&](int64, CefRefPtr<CefMessageRouterBrowserSide::Callback> callback) {
+    kept = callback;
+  };
+  router->AddHandler(&handler, false);
+  const size_t before = cefsim::driver::ContractViolations();
+  Query(1, 1, "q", false);
+  EXPECT_EQ(cefsim::driver::ContractViolations(), before + 1);
+  router->RemoveHandler(&handler);
 }
 
 TEST_F(MessageRouterBrowserTest, AnAnswerAfterTheRouterIsReleasedIsStillDelivered) {

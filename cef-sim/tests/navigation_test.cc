@@ -27,7 +27,7 @@ class NavigationTest : public ::testing::Test {
     browser = NewBrowser(client.get());
     ASSERT_TRUE(browser);
     id = std::to_string(browser->GetIdentifier());
-    Pump(2);  // the view's first layout
+    client->record_view_questions = false;
     client->clear();
   }
 
@@ -50,32 +50,35 @@ TEST_F(NavigationTest, PageWithSubframesGivesTheEnginesEventOrderAndFreshSubfram
   driver::ServePage("http://site.test/b", "", {}, 404);
 
   browser->GetMainFrame()->LoadURL("http://site.test/");
-  EXPECT_TRUE(client->events.empty()) << "a navigation begins in a later loop iteration";
-  EXPECT_FALSE(browser->IsLoading());
-  Load("http://site.test/");
-
-  // The load asked for twice in one iteration begins once: only the lines of one load.
   EXPECT_EQ(client->lines(), (Lines{
-      "before-browse " + id + " main http://site.test/",
       "loading " + id + " true",
-      "address " + id + " main http://site.test/",
+      "before-browse " + id + " main http://site.test/",
+  })) << "loading first, then OnBeforeBrowse, both inside LoadURL when no page is showing";
+  EXPECT_TRUE(browser->IsLoading());
+  ASSERT_TRUE(PumpUntil([&] { return !browser->IsLoading(); }));
+
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true",
+      "before-browse " + id + " main http://site.test/",
       "load-start " + id + " main",
+      "address " + id + " main http://site.test/",
+      "title " + id + " Home",
       "before-browse " + id + " sub http://site.test/a",
       "load-start " + id + " sub",
       "load-end " + id + " sub 200",
       "before-browse " + id + " sub http://site.test/b",
       "load-start " + id + " sub",
       "load-end " + id + " sub 404",
-      "title " + id + " Home",
       "load-end " + id + " main 200",
       "loading " + id + " false",
-  }));
+      "title " + id + " Home",
+  })) << "OnLoadStart before OnAddressChange, and the title again once loading stops";
 
   const auto& e = client->events;
-  const int64 main_id = e[3].frame_id;
-  std::vector<int64> first = {main_id, e[5].frame_id, e[8].frame_id};
+  const int64 main_id = e[2].frame_id;
+  std::vector<int64> first = {main_id, e[6].frame_id, e[9].frame_id};
   EXPECT_EQ(std::set<int64>(first.begin(), first.end()).size(), 3u) << "three different frames";
-  EXPECT_EQ(e[6].frame_id, e[5].frame_id) << "a subframe's start and end name one frame";
+  EXPECT_EQ(e[7].frame_id, e[6].frame_id) << "a subframe's start and end name one frame";
   EXPECT_EQ(browser->GetMainFrame()->GetIdentifier(), main_id);
   EXPECT_EQ(driver::FrameIds(browser->GetIdentifier()),
             std::vector<int64_t>(first.begin(), first.end()));
@@ -91,7 +94,9 @@ TEST_F(NavigationTest, PageWithSubframesGivesTheEnginesEventOrderAndFreshSubfram
   // The same page again: the main frame stays, the subframes are new frames.
   client->clear();
   browser->Reload();
-  Pump(3);
+  ASSERT_TRUE(PumpUntil([&] { return !browser->IsLoading(); }));
+  EXPECT_EQ(client->lines({"title"}), (Lines{"title " + id + " Home"}))
+      << "a reload's unchanged title comes only when loading stops";
   std::vector<int64_t> second = driver::FrameIds(browser->GetIdentifier());
   ASSERT_EQ(second.size(), 3u);
   EXPECT_EQ(second[0], main_id);
@@ -113,10 +118,11 @@ TEST_F(NavigationTest, UnreachableHostFailsBeforeCommitWithNameNotResolved) {
     client->clear();
     Load(c.url);
     EXPECT_EQ(client->lines(), (Lines{
-        "before-browse " + id + " main " + c.url,
         "loading " + id + " true",
-        "load-error " + id + " main -105 net::ERR_NAME_NOT_RESOLVED " + c.url,
+        "before-browse " + id + " main " + c.url,
+        "load-error " + id + " main -105 ERR_NAME_NOT_RESOLVED " + c.url,
         "loading " + id + " false",
+        "title " + id + " site.test",
     })) << c.url;
     EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://site.test/")
         << "nothing committed";
@@ -124,45 +130,202 @@ TEST_F(NavigationTest, UnreachableHostFailsBeforeCommitWithNameNotResolved) {
   }
 }
 
-TEST_F(NavigationTest, StopLoadOfAHeldLoadGivesAbortedAndNothingWhenReleased) {
+// StopLoad before the commit ends the navigation with ERR_ABORTED alone; after the commit
+// the document's load ends too, with the error as its status.
+TEST_F(NavigationTest, StopLoadBeforeAndAfterCommit) {
   driver::ServePage("http://site.test/", "Home", {"http://site.test/a"});
+  browser->GetMainFrame()->LoadURL("http://site.test/first");
+  browser->StopLoad();
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true",
+      "before-browse " + id + " main http://site.test/first",
+      "load-error " + id + " main -3 ERR_ABORTED http://site.test/first",
+      "loading " + id + " false",
+      "title " + id,
+  })) << "inside StopLoad; no load start or end, no document, the title of none";
+  Pump(3);
+  EXPECT_FALSE(browser->HasDocument());
+  browser->StopLoad();
+  EXPECT_EQ(client->lines().size(), 5u) << "nothing loading: nothing happens";
+
+  client->clear();
   driver::HoldLoads(true);
   browser->GetMainFrame()->LoadURL("http://site.test/");
-  ASSERT_TRUE(PumpUntil([&] { return client->events.size() >= 4; }));
+  ASSERT_TRUE(PumpUntil([&] { return !client->lines({"address"}).empty(); }));
   Pump(3);
-  EXPECT_TRUE(browser->IsLoading()) << "held after the main frame's load start";
-  EXPECT_EQ(client->lines().back(), "load-start " + id + " main");
-
+  EXPECT_TRUE(browser->IsLoading()) << "held after the commit";
   browser->StopLoad();
-  ASSERT_TRUE(PumpUntil([&] { return !browser->IsLoading(); }));
   driver::ReleaseLoads();
   Pump(3);
   EXPECT_EQ(client->lines({"load-", "loading", "title"}), (Lines{
       "loading " + id + " true",
       "load-start " + id + " main",
-      "load-error " + id + " main -3 net::ERR_ABORTED http://site.test/",
+      "load-error " + id + " main -3 ERR_ABORTED http://site.test/",
+      "load-end " + id + " main -3",
       "loading " + id + " false",
+      "title " + id + " Home",
   }));
 }
 
-TEST_F(NavigationTest, ReleasedLoadFinishesAndCancelledBrowseLeavesThePage) {
+TEST_F(NavigationTest, ReleasedLoadFinishesAndCancelledBrowseGivesAbortedAndLeavesThePage) {
   driver::HoldLoads(true);
   browser->GetMainFrame()->LoadURL("http://site.test/one");
   Pump(3);
+  EXPECT_TRUE(browser->IsLoading()) << "held";
   driver::HoldLoads(false);
   driver::ReleaseLoads();
   ASSERT_TRUE(PumpUntil([&] { return !browser->IsLoading(); }));
-  EXPECT_EQ(client->lines().back(), "loading " + id + " false");
-
+  EXPECT_EQ(client->lines({"load-end"}), (Lines{"load-end " + id + " main 200"}));
   client->clear();
   client->cancel_browse = [](const std::string& url, bool) {
     return url == "http://site.test/two";
   };
   browser->GetMainFrame()->LoadURL("http://site.test/two");
-  Pump(3);
-  EXPECT_EQ(client->lines(), (Lines{"before-browse " + id + " main http://site.test/two"}))
-      << "true from OnBeforeBrowse cancels and nothing follows";
+  EXPECT_EQ(client->lines(), (Lines{"loading " + id + " true"}))
+      << "with a page showing, OnBeforeBrowse waits for its beforeunload step";
+  ASSERT_TRUE(PumpUntil([&] { return !browser->IsLoading(); }));
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true",
+      "before-browse " + id + " main http://site.test/two",
+      "load-error " + id + " main -3 ERR_ABORTED http://site.test/two",
+      "loading " + id + " false",
+      "title " + id + " site.test/one",
+  }));
   EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://site.test/one");
+}
+
+// A new navigation overtakes the one in progress: before its commit the old one ends with
+// ERR_ABORTED at once (the loading state stays); a document still loading stops as by StopLoad
+// when the new one commits.
+TEST_F(NavigationTest, OvertakenNavigationsEndWithAborted) {
+  Load("http://site.test/one");
+  client->clear();
+  browser->GetMainFrame()->LoadURL("http://site.test/two");
+  browser->GetMainFrame()->LoadURL("http://site.test/three");
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true",
+      "load-error " + id + " main -3 ERR_ABORTED http://site.test/two",
+  }));
+  ASSERT_TRUE(PumpUntil([&] { return !browser->IsLoading(); }));
+  EXPECT_EQ(client->lines({"before-browse", "load-start", "address"}), (Lines{
+      "before-browse " + id + " main http://site.test/three",
+      "load-start " + id + " main",
+      "address " + id + " main http://site.test/three",
+  }));
+
+  client->clear();
+  driver::HoldLoads(true);
+  browser->GetMainFrame()->LoadURL("http://site.test/four");
+  ASSERT_TRUE(PumpUntil([&] { return !client->lines({"address"}).empty(); }));
+  driver::HoldLoads(false);
+  browser->GetMainFrame()->LoadURL("http://site.test/five");
+  ASSERT_TRUE(PumpUntil([&] { return !browser->IsLoading(); }));
+  driver::ReleaseLoads();
+  Pump(3);
+  EXPECT_EQ(client->lines({"load-", "loading", "address"}), (Lines{
+      "loading " + id + " true back",
+      "load-start " + id + " main",
+      "address " + id + " main http://site.test/four",
+      "load-error " + id + " main -3 ERR_ABORTED http://site.test/four",
+      "load-end " + id + " main -3",
+      "load-start " + id + " main",
+      "address " + id + " main http://site.test/five",
+      "load-end " + id + " main 200",
+      "loading " + id + " false back",
+  }));
+}
+
+TEST_F(NavigationTest, SameDocumentAndLoadStringNavigations) {
+  Load("http://site.test/page");
+  client->clear();
+  browser->GetMainFrame()->LoadURL("http://site.test/page#part");
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true",
+      "address " + id + " main http://site.test/page#part",
+      "loading " + id + " false back",
+      "title " + id + " site.test/page#part",
+  })) << "no OnBeforeBrowse, load start or end for a fragment";
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://site.test/page#part");
+  EXPECT_TRUE(browser->CanGoBack());
+
+  // LoadString: the renderer shows the text; no OnBeforeBrowse, no request, status 0.
+  client->clear();
+  bool browsed = false;
+  client->cancel_browse = [&](const std::string&, bool) { return browsed = true; };
+  driver::UnreachableHost("text.test");
+  browser->GetMainFrame()->LoadString("<p>hi</p>", "http://text.test/doc");
+  ASSERT_TRUE(PumpUntil([&] { return !client->events.empty() && !browser->IsLoading(); }));
+  EXPECT_FALSE(browsed);
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true back",
+      "load-start " + id + " main",
+      "address " + id + " main http://text.test/doc",
+      "load-end " + id + " main 0",
+      "loading " + id + " false back",
+      "title " + id + " text.test/doc",
+  }));
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://text.test/doc");
+}
+
+// Navigation calls made inside OnBeforeBrowse or OnLoadError wait for the callback's end;
+// the last one is kept and runs from a task posted then.
+TEST_F(NavigationTest, NavigationCallsInsideTheCallbacksAreDeferredAndTheLastKept) {
+  std::vector<std::string> during;
+  client->cancel_browse = [&](const std::string& url, bool) {
+    if (url == "http://site.test/start") {
+      browser->GetMainFrame()->LoadURL("http://site.test/dropped");
+      browser->GetMainFrame()->LoadURL("http://site.test/kept");
+      during = client->lines();
+      return true;
+    }
+    return false;
+  };
+  browser->GetMainFrame()->LoadURL("http://site.test/start");
+  EXPECT_EQ(during, (Lines{"loading " + id + " true",
+                           "before-browse " + id + " main http://site.test/start"}))
+      << "nothing ran during the callback";
+  EXPECT_EQ(client->lines().back(), "title " + id) << "the cancelled one ended first";
+  ASSERT_TRUE(PumpUntil([&] { return browser->HasDocument() && !browser->IsLoading(); }));
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://site.test/kept");
+  EXPECT_TRUE(client->lines({"before-browse " + id + " main http://site.test/dropped"}).empty());
+
+  // The same inside OnLoadError: StopLoad and LoadURL wait, and the last call wins.
+  driver::UnreachableHost("down.test");
+  client->clear();
+  client->on_load_error = [&](const std::string& url) {
+    if (url != "http://down.test/")
+      return;
+    browser->GetMainFrame()->LoadURL("http://site.test/after-error");
+    browser->StopLoad();
+    browser->GetMainFrame()->LoadURL("http://site.test/after-error");
+    during = client->lines();
+  };
+  Load("http://down.test/");
+  ASSERT_FALSE(during.empty());
+  EXPECT_EQ(during.back(), "load-error " + id + " main -105 ERR_NAME_NOT_RESOLVED http://down.test/");
+  ASSERT_TRUE(PumpUntil([&] {
+    return browser->GetMainFrame()->GetURL() == "http://site.test/after-error" && !browser->IsLoading();
+  }));
+  EXPECT_EQ(client->lines({"before-browse"}),
+            (Lines{"before-browse " + id + " main http://down.test/",
+                   "before-browse " + id + " main http://site.test/after-error"}));
+}
+
+TEST_F(NavigationTest, TitleAfterLoadingStopsShowsTheAddressWhenTheDocumentHasNone) {
+  struct Case {
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"http://user:secret@h.test/", "h.test"},
+      {"http://h.test/a/b?q=1", "h.test/a/b?q=1"},
+      {"https://h.test/", "https://h.test"},
+      {"file:///tmp/dir/page.html", "page.html"},
+  };
+  for (const Case& c : cases) {
+    client->clear();
+    Load(c.url);
+    EXPECT_EQ(client->lines().back(), "title " + id + " " + c.shown) << c.url;
+  }
 }
 
 TEST_F(NavigationTest, HistoryFollowsBackForwardAndANewLoadDropsTheForwardEntries) {
@@ -193,7 +356,7 @@ TEST_F(NavigationTest, HistoryFollowsBackForwardAndANewLoadDropsTheForwardEntrie
     EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), s.url);
     EXPECT_EQ(browser->CanGoBack(), s.back) << s.url;
     EXPECT_EQ(browser->CanGoForward(), s.forward) << s.url;
-    EXPECT_EQ(client->lines().back(), std::string("loading ") + id + " false" +
+    EXPECT_EQ(client->lines({"loading"}).back(), std::string("loading ") + id + " false" +
                                           (s.back ? " back" : "") + (s.forward ? " forward" : ""));
   }
   Load("http://h.test/d");
@@ -233,7 +396,10 @@ TEST_F(NavigationTest, SubframeNavigationKeepsItsFrameAndCanBeCancelled) {
   client->cancel_browse = [](const std::string&, bool main) { return !main; };
   ASSERT_TRUE(driver::NavigateSubframe(bid, 0, "http://site.test/d"));
   Pump(2);
-  EXPECT_EQ(client->lines(), (Lines{"before-browse " + id + " sub http://site.test/d"}));
+  EXPECT_EQ(client->lines(), (Lines{
+      "before-browse " + id + " sub http://site.test/d",
+      "load-error " + id + " sub -3 ERR_ABORTED http://site.test/d",
+  }));
   ASSERT_TRUE(driver::FrameUrl(frames[1], &url));
   EXPECT_EQ(url.ToString(), "http://site.test/a");
   EXPECT_FALSE(driver::NavigateSubframe(bid, 2, "http://site.test/e")) << "there is no third";

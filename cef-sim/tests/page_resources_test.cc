@@ -160,11 +160,14 @@ class PageResourcesTest : public ::testing::Test {
     ASSERT_TRUE(cefsim_test::StartEngineWithContext());
     factory = new Factory();
     ASSERT_TRUE(CefRegisterSchemeHandlerFactory("brivon", "", factory.get()));
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "app", factory.get()));
+    // A registration takes effect on the IO thread a moment after the call.
+    ASSERT_TRUE(driver::AwaitIoThread(kWaitMs));
     client = new RecordingClient();
     browser = NewBrowser(client.get());
     ASSERT_TRUE(browser);
     id = std::to_string(browser->GetIdentifier());
-    Pump(2);
+    client->record_view_questions = false;
     client->clear();
   }
 
@@ -173,7 +176,8 @@ class PageResourcesTest : public ::testing::Test {
   void Load(const std::string& url) {
     const size_t before = driver::PageRequests(browser->GetIdentifier()).size();
     browser->GetMainFrame()->LoadURL(url);
-    ASSERT_TRUE(PumpUntil([&] { return browser->IsLoading(); }));
+    ASSERT_TRUE(browser->IsLoading()) << "from inside LoadURL";
+    Pump(1);  // the request goes out
     for (size_t awaited = before;;) {
       std::vector<driver::PageRequest> made = driver::PageRequests(browser->GetIdentifier());
       if (awaited == made.size())
@@ -196,13 +200,14 @@ TEST_F(PageResourcesTest, AMainFrameFetchedThroughTheFactoryCommitsWithTheRespon
   factory->body = "<title>Missing</title><img src=a.png>";
   Load("brivon://app/page");
   EXPECT_EQ(client->lines(), (Lines{
-      "before-browse " + id + " main brivon://app/page",
       "loading " + id + " true",
-      "address " + id + " main brivon://app/page",
+      "before-browse " + id + " main brivon://app/page",
       "load-start " + id + " main",
+      "address " + id + " main brivon://app/page",
       "title " + id + " Missing",
       "load-end " + id + " main 404",
       "loading " + id + " false",
+      "title " + id + " Missing",
   }));
   std::lock_guard<std::mutex> lock(factory->mutex);
   ASSERT_EQ(factory->served.size(), 2u);
@@ -219,10 +224,11 @@ TEST_F(PageResourcesTest, AFetchThatFailsGivesTheLoadErrorAndNoCommit) {
   factory->fail_with = -7;
   Load("brivon://app/broken");
   EXPECT_EQ(client->lines(), (Lines{
-      "before-browse " + id + " main brivon://app/broken",
       "loading " + id + " true",
-      "load-error " + id + " main -7 net::ERR_TIMED_OUT brivon://app/broken",
+      "before-browse " + id + " main brivon://app/broken",
+      "load-error " + id + " main -7 ERR_TIMED_OUT brivon://app/broken",
       "loading " + id + " false",
+      "title " + id,
   }));
   EXPECT_FALSE(browser->HasDocument());
 }
@@ -238,10 +244,11 @@ TEST_F(PageResourcesTest, AFetchedResponseOfATypeTheEngineDoesNotRenderIsDownloa
   Load("brivon://app/files/archive.zip");
   const std::string back = browser->CanGoBack() ? " back" : "";
   EXPECT_EQ(client->lines(), (Lines{
-      "before-browse " + id + " main brivon://app/files/archive.zip",
       "loading " + id + " true" + back,
-      "load-error " + id + " main -3 net::ERR_ABORTED brivon://app/files/archive.zip",
+      "before-browse " + id + " main brivon://app/files/archive.zip",
+      "load-error " + id + " main -3 ERR_ABORTED brivon://app/files/archive.zip",
       "loading " + id + " false" + back,
+      "title " + id + " Home",
   }));
   EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "brivon://app/home.html")
       << "the page that was showing stays";
@@ -251,14 +258,29 @@ TEST_F(PageResourcesTest, AFetchedResponseOfATypeTheEngineDoesNotRenderIsDownloa
   EXPECT_EQ(downloads.back().suggested_name.ToString(), "archive.zip");
 }
 
-TEST_F(PageResourcesTest, AFactoryWithoutAHandlerLetsTheNavigationGoOnWithoutIt) {
-  factory->decline = "brivon://app/elsewhere";
-  driver::ServePage("brivon://app/elsewhere", "From the network", {});
-  Load("brivon://app/elsewhere");
-  const Lines lines = client->lines();
-  ASSERT_EQ(lines.size(), 7u);
+// A factory's null handler lets the engine go on without it: a built-in scheme loads from
+// the network, a custom scheme has nothing else and fails with ERR_UNKNOWN_URL_SCHEME.
+TEST_F(PageResourcesTest, AFactoryWithoutAHandlerLetsTheEngineGoOnWhichFailsForACustomScheme) {
+  factory->decline = "https://app/elsewhere";
+  driver::ServePage("https://app/elsewhere", "From the network", {});
+  Load("https://app/elsewhere");
+  Lines lines = client->lines();
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[4], "title " + id + " From the network");
   EXPECT_EQ(lines[5], "load-end " + id + " main 200");
+
+  client->clear();
+  factory->decline = "brivon://app/elsewhere";
+  driver::ServePage("brivon://app/elsewhere", "Never shown", {});
+  Load("brivon://app/elsewhere");
+  const std::string back = browser->CanGoBack() ? " back" : "";
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true" + back,
+      "before-browse " + id + " main brivon://app/elsewhere",
+      "load-error " + id + " main -302 ERR_UNKNOWN_URL_SCHEME brivon://app/elsewhere",
+      "loading " + id + " false" + back,
+      "title " + id + " From the network",
+  }));
 }
 
 }  // namespace

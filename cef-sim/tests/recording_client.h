@@ -35,6 +35,12 @@ class RecordingClient : public CefClient,
   std::function<bool(const std::string& url, bool main)> cancel_browse;
   std::function<bool(CefWindowInfo&, CefRefPtr<CefClient>&, CefBrowserSettings&)> before_popup;
   bool do_close_answer = false;
+  // The view's questions (screen-info, view-rect) are recorded too unless turned off.
+  bool record_view_questions = true;
+  // Runs inside OnLoadError with the failed address, after it is recorded.
+  std::function<void(const std::string& url)> on_load_error;
+  // Runs inside OnAfterCreated, after it is recorded.
+  std::function<void(CefRefPtr<CefBrowser>)> on_created;
   bool console_answer = false;
   CefRect view_rect{0, 0, 400, 400};
   std::vector<CefRefPtr<CefBrowser>> created;
@@ -92,6 +98,8 @@ class RecordingClient : public CefClient,
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override {
     created.push_back(browser);
     Record("created", browser, nullptr, "");
+    if (on_created)
+      on_created(browser);
   }
   bool DoClose(CefRefPtr<CefBrowser> browser) override {
     Record("do-close", browser, nullptr, "");
@@ -127,6 +135,8 @@ class RecordingClient : public CefClient,
                    const CefString& failedUrl) override {
     Record("load-error", browser, frame,
            std::to_string(errorCode) + " " + errorText.ToString() + " " + failedUrl.ToString());
+    if (on_load_error)
+      on_load_error(failedUrl.ToString());
   }
 
   // CefDisplayHandler methods:
@@ -164,9 +174,17 @@ class RecordingClient : public CefClient,
   }
 
   // CefRenderHandler methods:
+  // Recorded only when a test asks (record_view_questions): the engine asks at times of its own
+  // choosing (layouts, every frame); the driver's ViewRectsAsked lists every ask.
   void GetViewRect(CefRefPtr<CefBrowser> browser, CefRect& rect) override {
-    Record("view-rect", browser, nullptr, "");
+    if (record_view_questions)
+      Record("view-rect", browser, nullptr, "");
     rect = view_rect;
+  }
+  bool GetScreenInfo(CefRefPtr<CefBrowser> browser, CefScreenInfo&) override {
+    if (record_view_questions)
+      Record("screen-info", browser, nullptr, "");
+    return false;
   }
   void OnPaint(CefRefPtr<CefBrowser>,
                PaintElementType,

@@ -118,6 +118,16 @@ class RendererProcessTest : public ::testing::Test {
     })) << url;
   }
 
+  // The frame whose context was created for that address.
+  int64 FrameOf(const std::string& url) {
+    for (const driver::ReceivedMessage& message : Named(id, "test.context-created")) {
+      if (message.arguments[1].string.ToString() == url)
+        return std::stoll(message.arguments[2].string.ToString());
+    }
+    ADD_FAILURE() << "no context for " << url;
+    return 0;
+  }
+
   driver::CallOutcome Call(int64 frame_id, const std::string& name, std::vector<JsValue> args) {
     driver::CallOutcome outcome;
     EXPECT_TRUE(driver::CallWindowFunction(id, frame_id, name, args, &outcome)) << name;
@@ -172,20 +182,115 @@ TEST_F(RendererProcessTest, EveryDocumentOfEveryFrameGetsAContextWithTheRoutersF
     EXPECT_EQ(driver::WindowHasProperty(id, frame, "cefQueryCancel"), 0);
   }
 
-  // The next document: the old ones' contexts go (subframes first), each sending the
-  // router's cancel-all for its context; the new main frame's context follows.
+  // The page can neither list, delete nor overwrite them.
+  ASSERT_TRUE(PumpFor([&] { return Named(id, "test.functions").size() == 3; }));
+  for (const driver::ReceivedMessage& fixed : Named(id, "test.functions")) {
+    EXPECT_FALSE(fixed.arguments[0].boolean) << "enumerable";
+    EXPECT_FALSE(fixed.arguments[1].boolean) << "deletable";
+    EXPECT_FALSE(fixed.arguments[2].boolean) << "writable";
+  }
+
+  // The next document: the old ones' contexts go (subframes first). Only a context that
+  // has an id and pending requests sends the router's cancel-all: here the second subframe
+  // (which asked first, so its context is the first to get an id) and the main frame, not
+  // the first subframe, which never called the router's functions.
+  const int64 sub_b = FrameOf("http://site.test/b");
+  const JsValue wait = JsValue::Object({{"request", JsValue::String("wait")}});
+  EXPECT_FALSE(Call(sub_b, "javaQuery", {wait}).threw);
+  EXPECT_FALSE(Call(driver::MainFrameId(id), "javaQuery", {wait}).threw);
   const std::vector<int64> old_frames = driver::FrameIds(id);
   Load("http://site.test/next", 4);
   EXPECT_EQ(Contexts(id, "released"), (std::vector<std::string>{
       "sub http://site.test/a", "sub http://site.test/b", "main http://site.test/"}));
   EXPECT_EQ(Contexts(id, "created").back(), "main http://site.test/next");
-  ASSERT_TRUE(PumpFor([&] { return Named(id, "javaQueryCancelMsg").size() == 3; }));
+  ASSERT_TRUE(PumpFor([&] { return Named(id, "javaQueryCancelMsg").size() == 2; }));
+  cefsim_test::Pump(20);
   std::vector<std::vector<int>> cancels;
   for (const auto& message : Named(id, "javaQueryCancelMsg"))
     cancels.push_back(Ints(message));
-  EXPECT_EQ(cancels, (std::vector<std::vector<int>>{{2, 0}, {3, 0}, {1, 0}}));
+  EXPECT_EQ(cancels, (std::vector<std::vector<int>>{{1, 0}, {2, 0}}));
   EXPECT_EQ(driver::WindowHasProperty(id, old_frames[1], "javaQuery"), -1) << "frame gone";
   EXPECT_EQ(driver::WindowHasProperty(id, driver::MainFrameId(id), "javaQuery"), 1);
+}
+
+// A context gets its id from the first valid call of either function in it (for the cancel
+// function, a non-zero id); the cancel function answers true only for a pending request of
+// the calling context, and only then tells the browser.
+TEST_F(RendererProcessTest, ContextIdsComeWithFirstUseAndCancelAnswersForItsOwnRequests) {
+  driver::ServePage("http://site.test/", "Home", {"http://site.test/a", "http://site.test/b"});
+  Load("http://site.test/", 3);
+  const int64 main = driver::MainFrameId(id);
+  const int64 sub_a = FrameOf("http://site.test/a");
+  const int64 sub_b = FrameOf("http://site.test/b");
+  auto cancel = [&](int64 frame, int request) {
+    driver::CallOutcome outcome = Call(frame, "javaQueryCancel", {JsValue::Int(request)});
+    EXPECT_FALSE(outcome.threw) << outcome.exception.ToString();
+    return outcome.value.boolean;
+  };
+  const JsValue wait = JsValue::Object({{"request", JsValue::String("wait")}});
+  EXPECT_FALSE(cancel(sub_b, 7)) << "nothing pending; the context gets its id all the same";
+  EXPECT_FALSE(cancel(sub_a, 0)) << "0 names no request and gives no id";
+  EXPECT_EQ(Call(main, "javaQuery", {wait}).value.integer, 1);
+  EXPECT_EQ(Call(sub_a, "javaQuery", {wait}).value.integer, 2);
+  EXPECT_EQ(Call(sub_b, "javaQuery", {wait}).value.integer, 3);
+  EXPECT_FALSE(cancel(sub_a, 1)) << "another context's request";
+  EXPECT_TRUE(cancel(main, 1));
+  EXPECT_FALSE(cancel(main, 1)) << "no longer pending";
+
+  ASSERT_TRUE(PumpFor([&] {
+    return Named(id, "javaQueryMsg").size() == 3 && !Named(id, "javaQueryCancelMsg").empty();
+  }));
+  cefsim_test::Pump(20);
+  std::vector<int> context_ids;
+  for (const auto& query : Named(id, "javaQueryMsg"))
+    context_ids.push_back(query.arguments[0].integer);
+  EXPECT_EQ(context_ids, (std::vector<int>{2, 3, 1}));
+  ASSERT_EQ(Named(id, "javaQueryCancelMsg").size(), 1u);
+  EXPECT_EQ(Ints(Named(id, "javaQueryCancelMsg")[0]), (std::vector<int>{2, 1}));
+}
+
+// The router takes the answer message and returns; the page's callback runs afterwards, from
+// a task posted to the renderer thread, the request ended first. The router takes only its
+// query message: the cancel message's name is not its to take in the renderer.
+TEST_F(RendererProcessTest, PageCallbacksRunFromAPostedTaskAfterTheMessageIsTaken) {
+  Load("http://site.test/", 1);
+  const int64 main = driver::MainFrameId(id);
+  driver::CallOutcome asked = Call(
+      main, "javaQuery", {JsValue::Object({{"request", JsValue::String("r")},
+                                           {"onSuccess", JsValue::Recorder("ok")},
+                                           {"onFailure", JsValue::Recorder("fail")}})});
+  ASSERT_FALSE(asked.threw);
+  auto send = [&](const std::string& name, std::vector<int> ints, const char* text) {
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create(name);
+    CefRefPtr<CefListValue> args = message->GetArgumentList();
+    for (size_t i = 0; i < ints.size(); ++i)
+      args->SetInt(i, ints[i]);
+    if (text) {
+      args->SetBool(2, true);
+      args->SetString(3, text);
+    }
+    browser->GetMainFrame()->SendProcessMessage(PID_RENDERER, message);
+  };
+  send("javaQueryMsg", {1, asked.value.integer}, "done");
+  ASSERT_TRUE(PumpFor([&] {
+    return driver::FunctionCallCount(id) == 1 && !Named(id, "test.answer-taken").empty();
+  }));
+  EXPECT_EQ(Named(id, "test.answer-taken")[0].arguments[0].integer, 1)
+      << "the request was still pending when the router returned";
+  std::vector<driver::FunctionCall> calls = driver::FunctionCalls(id);
+  EXPECT_EQ(calls[0].name.ToString(), "ok");
+  ASSERT_EQ(calls[0].arguments.size(), 1u);
+  EXPECT_EQ(calls[0].arguments[0].string.ToString(), "done");
+  EXPECT_FALSE(Call(main, "javaQueryCancel", {JsValue::Int(asked.value.integer)}).value.boolean);
+
+  // An answer for no pending request is taken too, and runs nothing.
+  send("javaQueryMsg", {1, 99}, "nobody");
+  send("javaQueryCancelMsg", {1, 1}, nullptr);
+  ASSERT_TRUE(PumpFor([&] { return !Named(id, "test.echo").empty(); }));
+  cefsim_test::Pump(20);
+  EXPECT_EQ(Named(id, "test.answer-taken").size(), 2u);
+  EXPECT_EQ(Named(id, "test.echo")[0].arguments[0].string.ToString(), "javaQueryCancelMsg");
+  EXPECT_EQ(driver::FunctionCallCount(id), 1u);
 }
 
 TEST_F(RendererProcessTest, QueryFunctionChecksItsArgumentsWithTheRoutersTexts) {

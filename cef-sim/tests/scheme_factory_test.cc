@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cefsim/driver.h"
+#include "cefsim/resources.h"
 #include "tests/recording_app.h"
 
 namespace driver = cefsim::driver;
@@ -93,6 +94,8 @@ TEST(SchemeFactoryTest, ALaterFactoryReplacesInPlaceAndANullOneRemoves) {
   EXPECT_TRUE(CefRegisterSchemeHandlerFactory("brivon", "b", new Factory(&deleted)))
       << "the domain of a scheme that is not standard does not tell registrations apart";
   EXPECT_FALSE(CefRegisterSchemeHandlerFactory("", "x", new Factory(&deleted)));
+  // Registrations take effect on the IO thread a moment after the call.
+  ASSERT_TRUE(driver::AwaitIoThread(5000));
   EXPECT_EQ(deleted, 2) << "the refused factory and the replaced brivon one";
   EXPECT_EQ(Registered(), (std::vector<std::string>{"jar|file", "http|platform", "brivon|"}));
   EXPECT_NE(driver::SchemeHandlerFactories()[0].identity, reinterpret_cast<uintptr_t>(first.get()));
@@ -100,6 +103,7 @@ TEST(SchemeFactoryTest, ALaterFactoryReplacesInPlaceAndANullOneRemoves) {
   EXPECT_EQ(deleted, 3) << "the engine let the replaced jar factory go";
 
   EXPECT_TRUE(CefRegisterSchemeHandlerFactory("HTTP", "PLATFORM", nullptr));
+  ASSERT_TRUE(driver::AwaitIoThread(5000));
   EXPECT_EQ(deleted, 4);
   EXPECT_TRUE(CefRegisterSchemeHandlerFactory("https", "", nullptr)) << "nothing to remove";
   EXPECT_TRUE(CefRegisterSchemeHandlerFactory("brivon", "other", nullptr));
@@ -107,6 +111,7 @@ TEST(SchemeFactoryTest, ALaterFactoryReplacesInPlaceAndANullOneRemoves) {
   EXPECT_EQ(driver::HeldClientObjects(), 2u) << "the application and one factory";
 
   EXPECT_TRUE(CefClearSchemeHandlerFactories());
+  ASSERT_TRUE(driver::AwaitIoThread(5000));
   EXPECT_EQ(deleted, 6);
   EXPECT_TRUE(driver::SchemeHandlerFactories().empty());
   CefShutdown();

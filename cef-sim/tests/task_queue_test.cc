@@ -16,7 +16,7 @@ using cefsim_test::Task;
 
 namespace {
 
-// A started engine whose context-initialised task has already run.
+// A started engine with nothing queued.
 class TaskQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,19 +71,33 @@ TEST_F(TaskQueueTest, TasksFromAnyThreadRunInPostingOrderOnTheUiThread) {
   EXPECT_EQ(off_ui, 0);
 }
 
-TEST_F(TaskQueueTest, WorkPostedWhileAPumpRunsWaitsForTheNextPump) {
+TEST_F(TaskQueueTest, PumpRunsUntilIdleIncludingWorkPostedWhileItRuns) {
+  std::atomic<bool> from_other_thread_posted{false};
   CefPostTask(TID_UI, Task([&] {
     Log("outer");
-    CefPostTask(TID_UI, Task([&] { Log("inner"); }));
+    CefPostTask(TID_UI, Task([&] {
+      Log("inner");
+      CefPostTask(TID_UI, Task([&] { Log("innermost"); }));
+    }));
+    // Another thread's work posted before the queue empties runs in this pump too.
+    std::thread([&] {
+      from_other_thread_posted = CefPostTask(TID_UI, Task([&] { Log("other thread"); }));
+    }).join();
     CefDoMessageLoopWork();  // nested pumps run nothing
+    Log("outer done");
   }));
   CefPostTask(TID_UI, Task([&] { Log("second"); }));
+  // Delayed work falls due only later; the pump does not wait for it.
+  CefPostDelayedTask(TID_UI, Task([&] { Log("delayed"); }), 1000);
 
   CefDoMessageLoopWork();
-  EXPECT_EQ(log(), (std::vector<std::string>{"outer", "second"}));
-  EXPECT_EQ(driver::PendingUiTasks(), 1u);
+  EXPECT_TRUE(from_other_thread_posted);
+  EXPECT_EQ(log(), (std::vector<std::string>{"outer", "outer done", "second", "inner",
+                                             "other thread", "innermost"}));
+  EXPECT_EQ(driver::PendingUiTasks(), 1u) << "only the delayed task waits";
+  driver::AdvanceClockMs(1000);
   CefDoMessageLoopWork();
-  EXPECT_EQ(log(), (std::vector<std::string>{"outer", "second", "inner"}));
+  EXPECT_EQ(log().back(), "delayed");
 }
 
 TEST_F(TaskQueueTest, DelayedTasksRunWhenDueInOrderOfTheirDueTime) {

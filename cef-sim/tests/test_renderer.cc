@@ -3,7 +3,9 @@
 // with the bridge's function names), plus messages to the browser process that let a
 // test see the contexts come and go and the messages that reached the renderer.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "include/cef_app.h"
 #include "include/wrapper/cef_message_router.h"
@@ -51,6 +53,7 @@ class TestRenderer : public CefApp, public CefRenderProcessHandler {
                         CefRefPtr<CefV8Context> context) override {
     router_->OnContextCreated(browser, frame, context);
     Tell(frame, "context-created");
+    TellFunctionsFixed(frame, context->GetGlobal());
   }
 
   void OnContextReleased(CefRefPtr<CefBrowser> browser,
@@ -64,8 +67,13 @@ class TestRenderer : public CefApp, public CefRenderProcessHandler {
                                 CefRefPtr<CefFrame> frame,
                                 CefProcessId source_process,
                                 CefRefPtr<CefProcessMessage> message) override {
-    if (router_->OnProcessMessageReceived(browser, frame, source_process, message))
+    if (router_->OnProcessMessageReceived(browser, frame, source_process, message)) {
+      // How many requests are still pending once the router has taken an answer.
+      CefRefPtr<CefProcessMessage> taken = CefProcessMessage::Create("test.answer-taken");
+      taken->GetArgumentList()->SetInt(0, router_->GetPendingCount(browser, nullptr));
+      frame->SendProcessMessage(PID_BROWSER, taken);
       return true;
+    }
     // Anything else comes back with its name first, so the test sees what arrived.
     CefRefPtr<CefProcessMessage> echo = CefProcessMessage::Create("test.echo");
     CefRefPtr<CefListValue> args = echo->GetArgumentList();
@@ -83,6 +91,26 @@ class TestRenderer : public CefApp, public CefRenderProcessHandler {
   }
 
  private:
+  // Whether the page can see the router's functions in a listing of window, delete them or
+  // overwrite them: (enumerable, deleted, overwritten).
+  static void TellFunctionsFixed(CefRefPtr<CefFrame> frame, CefRefPtr<CefV8Value> window) {
+    std::vector<CefString> keys;
+    window->GetKeys(keys);
+    const bool listed = std::count(keys.begin(), keys.end(), CefString("javaQuery")) +
+                            std::count(keys.begin(), keys.end(), CefString("javaQueryCancel")) >
+                        0;
+    window->DeleteValue("javaQueryCancel");
+    const bool deleted = !window->HasValue("javaQueryCancel");
+    window->SetValue("javaQuery", CefV8Value::CreateInt(1), V8_PROPERTY_ATTRIBUTE_NONE);
+    const bool overwritten = !window->GetValue("javaQuery")->IsFunction();
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("test.functions");
+    CefRefPtr<CefListValue> args = message->GetArgumentList();
+    args->SetBool(0, listed);
+    args->SetBool(1, deleted);
+    args->SetBool(2, overwritten);
+    frame->SendProcessMessage(PID_BROWSER, message);
+  }
+
   CefRefPtr<CefMessageRouterRendererSide> router_;
 
   IMPLEMENT_REFCOUNTING(TestRenderer);

@@ -21,6 +21,8 @@ class RecordingSystem : public linkrelay::RelaySystem {
     ULONG_PTR dwData;
     DWORD cbData;
     std::wstring text;
+    UINT flags;
+    UINT timeoutMs;
   };
   struct Execute {
     HWND owner;
@@ -37,6 +39,7 @@ class RecordingSystem : public linkrelay::RelaySystem {
   INT_PTR executeResult = 42;
   DWORD error = 0;
   DWORD sendError = 0;
+  bool sendFails = false;
 
   // What the relay did.
   std::vector<std::pair<std::wstring, std::wstring>> searches;
@@ -47,15 +50,18 @@ class RecordingSystem : public linkrelay::RelaySystem {
     searches.emplace_back(className, title);
     return window;
   }
-  LRESULT sendMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam) override {
+  LRESULT sendMessageTimeout(HWND target, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
+                             DWORD_PTR* answer) override {
     EXPECT_EQ(target, window);
+    EXPECT_NE(answer, nullptr);
     if (sendError != 0) {
       error = sendError;  // the system sets the last error only when the send fails
     }
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     sends.push_back({message, wParam, data->dwData, data->cbData,
-                     std::wstring(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t))});
-    return 0;
+                     std::wstring(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t)),
+                     flags, timeoutMs});
+    return sendFails || sendError != 0 ? 0 : 1;
   }
   HINSTANCE shellExecute(HWND owner, const wchar_t* verb, const wchar_t* file, const wchar_t* parameters,
                          const wchar_t* directory, int show) override {
@@ -151,6 +157,20 @@ TEST(RelayLogic, FailedSendExitsWithTheErrorItSet) {
   EXPECT_EQ(linkrelay::runRelay(items(L"mine", L"C:\\app.exe", L"p"), system), ERROR_ACCESS_DENIED);
 }
 
+// A receiver that stopped taking messages is given up at once, one that takes the message and
+// never answers after a bound; either way the exit code is not 0.
+TEST(RelayLogic, SendGivesUpOnAHungReceiverAndAFailureWithoutAnErrorIsATimeOut) {
+  RecordingSystem system;
+  system.window = kFound;
+  system.error = 1234;
+  system.sendFails = true;
+  EXPECT_EQ(linkrelay::runRelay(items(L"mine", L"C:\\app.exe", L"p"), system), ERROR_TIMEOUT);
+  ASSERT_EQ(system.sends.size(), 1u);
+  EXPECT_NE(system.sends[0].flags & SMTO_ABORTIFHUNG, 0u);
+  EXPECT_GT(system.sends[0].timeoutMs, 0u) << "a zero time-out would wait for ever";
+  EXPECT_TRUE(system.executes.empty()) << "a found window is never replaced by an opened file";
+}
+
 TEST(RelayLogic, BatchFileTargetsRefuseWhatTheInterpreterActsOnAndGetThePayloadPlainlyQuoted) {
   struct Case {
     std::wstring file, payload;
@@ -172,7 +192,19 @@ TEST(RelayLogic, BatchFileTargetsRefuseWhatTheInterpreterActsOnAndGetThePayloadP
       {L"C:\\t\\run.cmd", L"", true, L"\"\""},
       {L"C:\\t\\app.exe", L"%PATH% !x! \"", true, L"\"%PATH% !x! \\\"\""},  // other targets unchanged
       {L"C:\\t\\run.bat.exe", L"%x%", true, L"\"%x%\""},
-      {L"C:\\t\\bat", L"%x%", true, L"\"%x%\""},
+      // Shortcuts, and names the shell completes with .bat, .cmd or .lnk among others: refused
+      // as batch files are; what passes gets the standard quoting, which a program needs.
+      {L"C:\\t\\bat", L"%x%", false, L""},
+      {L"C:\\t\\run", L"a\"b", false, L""},
+      {L"C:\\t.d\\run", L"!x!", false, L""},
+      {L"C:\\t\\run.", L"%x%", false, L""},
+      {L"C:\\t\\run.lnk", L"%x%", false, L""},
+      {L"C:\\t\\Run.LNK . ", L"a\nb", false, L""},
+      {L"C:\\t\\run.pif", L"\"", false, L""},
+      {L"C:\\t\\run.lnk", L"C:\\dir\\", true, L"\"C:\\dir\\\\\""},
+      {L"C:\\t\\run", L"a & b", true, L"\"a & b\""},
+      {L"run", L"%x%", false, L""},
+      {L"C:run.lnk", L"%x%", false, L""},
   };
   for (const Case& c : cases) {
     RecordingSystem system;

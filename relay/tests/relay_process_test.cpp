@@ -1,52 +1,20 @@
 // linkrelay.exe run for real under Wine: a recording window for the copy-data road, and
-// relay_probe.exe as the opened file for the shell road. Each run sits in a job object, so the
-// test knows when the relay and whatever it started have ended, and how many processes that was.
+// relay_probe.exe, batch files and shortcuts as the opened file for the shell road.
 #include <windows.h>
-#include <shellapi.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "parameter_quote.h"
-#include "probe_record.h"
+#include "relay_run.h"
 
 namespace {
 
-using linkrelay_test::ProbeRecord;
-
-constexpr DWORD kRunBoundMs = 30000;
-constexpr wchar_t kTargetClass[] = L"BrivonRelayTestTarget";
-constexpr wchar_t kTargetTitle[] = L"Brivon relay target";
-
-std::string shown(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::wstring ownDirectory() {
-  wchar_t path[MAX_PATH];
-  const std::wstring own(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
-  return own.substr(0, own.find_last_of(L"\\/"));
-}
-
-class Handle {
- public:
-  explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
-  ~Handle() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
-      CloseHandle(handle_);
-    }
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
+using namespace linkrelay_test;
 
 struct CopyData {
   WPARAM wParam;
@@ -85,166 +53,11 @@ class RecordingWindow {
   HWND window_ = nullptr;
 };
 
-struct RunResult {
-  bool finished = false;
-  int exitCode = 0;
-  DWORD processes = 0;  // the relay and everything it started
-};
+// The shipping relay is 32-bit; the client's window may be 32-bit or 64-bit. The x86_64 build
+// runs these cases too, with the same 32-bit relay, from a 64-bit process.
+class RelayCopyData : public RelayProcess {};
 
-// Wine's CreateProcessW fails with ERROR_INTERNAL_ERROR when the new process ended before it
-// told the Wine server that its start-up was done, which it does before the program's first
-// instruction: the relay never ran, so nothing it does can be the cause. That start is tried
-// again, at most twice more and said on standard error; every other failure counts at once.
-bool startSuspended(const std::wstring& program, const std::wstring& commandLine, const std::wstring& directory,
-                    PROCESS_INFORMATION& process) {
-  constexpr int kAttempts = 3;
-  for (int attempt = 1;; ++attempt) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    std::wstring line = commandLine;  // CreateProcessW may write into it
-    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                       directory.c_str(), &startup, &process)) {
-      return true;
-    }
-    const DWORD error = GetLastError();
-    if (error != ERROR_INTERNAL_ERROR || attempt == kAttempts) {
-      SetLastError(error);
-      return false;
-    }
-    std::fprintf(stderr, "the relay died in Wine's start-up before it ran (attempt %d); starting it again\n", attempt);
-  }
-}
-
-class RelayProcess : public ::testing::Test {
- protected:
-  RelayProcess() : bin_(ownDirectory()) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    base_ = std::wstring(temp) + L"linkrelay-test-" + std::to_wstring(GetCurrentProcessId());
-    startDir_ = base_ + L"\\start";
-    targetDir_ = base_ + L"\\target";
-    record_ = base_ + L"\\record.bin";
-    CreateDirectoryW(base_.c_str(), nullptr);
-    CreateDirectoryW(startDir_.c_str(), nullptr);
-    CreateDirectoryW(targetDir_.c_str(), nullptr);
-    CopyFileW((bin_ + L"\\relay_probe.exe").c_str(), targetProbe().c_str(), FALSE);
-    SetEnvironmentVariableW(linkrelay_test::kProbeRecordVariable, record_.c_str());
-    // The batch probes write their first argument as the interpreter gives it, quotes and all,
-    // without ever leaving it unquoted on a command line of their own.
-    for (const std::wstring& batch : batchProbes()) {
-      std::ofstream(batch.c_str(), std::ios::binary) << "@echo %1>\"%BRIVON_RELAY_PROBE_RECORD%.txt\"\r\n";
-    }
-  }
-  ~RelayProcess() override {
-    DeleteFileW(record_.c_str());
-    DeleteFileW(batchRecord().c_str());
-    for (const std::wstring& batch : batchProbes()) {
-      DeleteFileW(batch.c_str());
-    }
-    DeleteFileW(targetProbe().c_str());
-    RemoveDirectoryW(startDir_.c_str());
-    RemoveDirectoryW(targetDir_.c_str());
-    RemoveDirectoryW(base_.c_str());
-  }
-
-  std::wstring targetProbe() const { return targetDir_ + L"\\relay_probe.exe"; }
-  std::vector<std::wstring> batchProbes() const { return {targetDir_ + L"\\probe.bat", targetDir_ + L"\\Probe.CMD"}; }
-  std::wstring batchRecord() const { return record_ + L".txt"; }
-
-  // The batch probe's record: its first argument, or nothing when it did not run.
-  std::optional<std::string> batchArgument() const {
-    std::ifstream in(batchRecord().c_str(), std::ios::binary);
-    if (!in) {
-      return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
-      text.pop_back();
-    }
-    return text;
-  }
-
-  // Runs the relay with the items in the working directory, dispatching the messages sent to
-  // this thread's windows meanwhile, and waits until every process of the run has ended.
-  RunResult run(const std::vector<std::wstring>& items, const std::wstring& workingDirectory) {
-    DeleteFileW(record_.c_str());
-    DeleteFileW(batchRecord().c_str());
-    const std::wstring relay = bin_ + L"\\linkrelay.exe";
-    std::wstring commandLine = L"\"" + relay + L"\"";
-    for (const std::wstring& item : items) {
-      commandLine += L" " + linkrelay::quoteParameter(item);
-    }
-
-    RunResult result;
-    Handle job(CreateJobObjectW(nullptr, nullptr));
-    Handle port(CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1));
-    JOBOBJECT_ASSOCIATE_COMPLETION_PORT association{job.get(), port.get()};
-    if (!SetInformationJobObject(job.get(), JobObjectAssociateCompletionPortInformation, &association,
-                                 sizeof association)) {
-      ADD_FAILURE() << "no completion port for the job: " << GetLastError();
-      return result;
-    }
-    PROCESS_INFORMATION process{};
-    if (!startSuspended(relay, commandLine, workingDirectory, process)) {
-      ADD_FAILURE() << "cannot start the relay: " << GetLastError();
-      return result;
-    }
-    Handle relayProcess(process.hProcess);
-    Handle relayThread(process.hThread);
-    AssignProcessToJobObject(job.get(), relayProcess.get());
-    ResumeThread(relayThread.get());
-
-    const ULONGLONG deadline = GetTickCount64() + kRunBoundMs;
-    auto remaining = [deadline] {
-      const ULONGLONG now = GetTickCount64();
-      return now >= deadline ? DWORD{0} : static_cast<DWORD>(deadline - now);
-    };
-    for (;;) {
-      const DWORD wait = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, remaining(), QS_ALLINPUT);
-      if (wait == WAIT_OBJECT_0) {
-        break;
-      }
-      if (wait != WAIT_OBJECT_0 + 1) {
-        ADD_FAILURE() << "the relay did not end within the bound";
-        TerminateJobObject(job.get(), 1);
-        return result;
-      }
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchMessageW(&message);
-      }
-    }
-    DWORD code = 0;
-    GetExitCodeProcess(relayProcess.get(), &code);
-    result.exitCode = static_cast<int>(code);
-
-    for (;;) {
-      DWORD event = 0;
-      ULONG_PTR key = 0;
-      LPOVERLAPPED detail = nullptr;
-      if (!GetQueuedCompletionStatus(port.get(), &event, &key, &detail, remaining())) {
-        ADD_FAILURE() << "the processes of the run did not end within the bound";
-        TerminateJobObject(job.get(), 1);
-        return result;
-      }
-      if (event == JOB_OBJECT_MSG_ACTIVE_PROCESS_ZERO) {
-        break;
-      }
-    }
-    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
-    QueryInformationJobObject(job.get(), JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
-                              nullptr);
-    result.processes = accounting.TotalProcesses;
-    result.finished = true;
-    return result;
-  }
-
-  std::optional<ProbeRecord> record() const { return linkrelay_test::readProbeRecord(record_); }
-
-  std::wstring bin_, base_, startDir_, targetDir_, record_;
-};
-
-TEST_F(RelayProcess, MatchingWindowReceivesThePayloadWhateverTheModeWord) {
+TEST_F(RelayCopyData, MatchingWindowReceivesThePayloadWhateverTheModeWord) {
   RecordingWindow target(kTargetTitle);
   ASSERT_NE(target.get(), nullptr);
   struct Case {
@@ -260,6 +73,7 @@ TEST_F(RelayProcess, MatchingWindowReceivesThePayloadWhateverTheModeWord) {
     received.clear();
     const RunResult run = this->run({c.mode, kTargetClass, kTargetTitle, targetProbe(), c.payload}, startDir_);
     ASSERT_TRUE(run.finished) << shown(c.mode);
+    EXPECT_TRUE(run.relay32Bit) << "the shipping relay is a 32-bit program";
     EXPECT_EQ(run.exitCode, 0) << "the send leaves no error: " << shown(c.mode);
     EXPECT_EQ(run.processes, 1u) << "nothing is opened when the window is found: " << shown(c.mode);
     ASSERT_EQ(received.size(), 1u) << shown(c.mode);
@@ -376,6 +190,66 @@ TEST_F(RelayProcess, BatchFileTargetsGetSafePayloadsAsOneQuotedArgumentAndOpenNo
       EXPECT_FALSE(argument.has_value()) << shown(c.payload);
     }
   }
+}
+
+// A shortcut that points to a batch file, written with the shell's own link object.
+class Shortcut {
+ public:
+  Shortcut(const std::wstring& path, const std::wstring& target) : path_(path) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link)))) {
+      IPersistFile* file = nullptr;
+      if (SUCCEEDED(link->SetPath(target.c_str())) &&
+          SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        saved_ = SUCCEEDED(file->Save(path.c_str(), TRUE));
+        file->Release();
+      }
+      link->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+  }
+  ~Shortcut() { DeleteFileW(path_.c_str()); }
+  Shortcut(const Shortcut&) = delete;
+  Shortcut& operator=(const Shortcut&) = delete;
+  bool saved() const { return saved_; }
+
+ private:
+  std::wstring path_;
+  bool saved_ = false;
+};
+
+// The shell starts a shortcut's target with the parameter string: a shortcut to a batch file
+// hands the payload to the command interpreter as surely as the batch file itself. Such targets,
+// and names without an extension, which the shell completes (.bat and .lnk among the candidates),
+// get the batch-file refusal; what passes reaches the batch file in quotes.
+TEST_F(RelayProcess, ShortcutsAndNamesWithoutAnExtensionRefuseWhatTheInterpreterActsOn) {
+  const std::wstring link = targetDir_ + L"\\probe.lnk";
+  Shortcut shortcut(link, batchProbes()[0]);
+  ASSERT_TRUE(shortcut.saved());
+  struct Case {
+    std::wstring file, payload;
+  };
+  const Case refused[] = {
+      {link, L"x\" & calc & \""},
+      {link, L"%PATH%"},
+      {targetDir_ + L"\\PROBE.LNK", L"!PATH!"},
+      {targetDir_ + L"\\probe", L"x\" & calc & \""},
+      {targetDir_ + L"\\probe. .", L"%PATH%"},
+  };
+  for (const Case& c : refused) {
+    const RunResult run = this->run({L"target", L"NoSuchClass", L"none", c.file, c.payload}, startDir_);
+    ASSERT_TRUE(run.finished) << shown(c.file) << " " << shown(c.payload);
+    EXPECT_EQ(run.exitCode, -1) << shown(c.file) << " " << shown(c.payload);
+    EXPECT_EQ(run.processes, 1u) << "nothing started: " << shown(c.file);
+    EXPECT_FALSE(batchArgument().has_value()) << shown(c.file);
+  }
+
+  const RunResult run = this->run({L"target", L"NoSuchClass", L"none", link, L"a & b | c < d > e ^ f"}, startDir_);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(batchArgument(), "\"a & b | c < d > e ^ f\"") << "the shortcut's batch file ran with the payload";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 using namespace panehost_test;
@@ -31,7 +32,29 @@ void recordExtension(HWND hwnd, const MARGINS& margins) {
   std::lock_guard<std::mutex> lock(extensionsMutex);
   extensions.push_back({hwnd, margins});
 }
-const panehost::FrameSystem kTestSystem{wanted, recordExtension};
+// Two monitors side by side: the test display at the left and a larger one beyond its right
+// edge, each with a taskbar along its bottom. A rectangle belongs to the monitor of its centre.
+struct Monitor {
+  RECT area;
+  RECT work;
+};
+const Monitor kMonitors[] = {
+    {{0, 0, 1280, 1024}, {0, 0, 1280, 984}},
+    {{1280, 0, 3200, 1080}, {1280, 0, 3200, 1040}},
+};
+std::vector<RECT> workAreaAskedFor;
+bool twoMonitorsWorkArea(const RECT& rect, RECT& workArea) {
+  workAreaAskedFor.push_back(rect);
+  const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  for (const Monitor& monitor : kMonitors) {
+    if (PtInRect(&monitor.area, centre)) {
+      workArea = monitor.work;
+      return true;
+    }
+  }
+  return false;
+}
+const panehost::FrameSystem kTestSystem{wanted, recordExtension, twoMonitorsWorkArea};
 
 int CALLBACK noCaption(int, int, int, int, int, int) { return 0; }
 
@@ -45,6 +68,7 @@ class FrameMode : public ::testing::Test {
   void SetUp() override {
     panehost::setFrameSystemForTesting(&kTestSystem);
     extensions.clear();
+    workAreaAskedFor.clear();
   }
   void TearDown() override { panehost::setFrameSystemForTesting(nullptr); }
 
@@ -127,4 +151,58 @@ TEST_F(FrameMode, SettingChangeSwitchesModesAndShowsTheWindow) {
     detach(window.hwnd());
     EXPECT_EQ(c.after ? 1u : 0u, extensions.size());
   }
+}
+
+TEST_F(FrameMode, AMaximizedWindowTakesTheWorkAreaOfTheMonitorItIsMovedTo) {
+  TestWindow window;
+  ASSERT_EQ(1, attach(window.hwnd(), noCaption, 5, 1));
+  RECT untouched{10, 20, 30, 40};
+  EXPECT_EQ(1, SendMessageW(window.hwnd(), WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&untouched)));
+  EXPECT_TRUE(workAreaAskedFor.empty()) << "a window that is not maximized asks for no work area";
+  EXPECT_EQ(40, untouched.bottom);
+
+  ShowWindow(window.hwnd(), SW_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(window.hwnd()));
+  struct Case {
+    const char* what;
+    RECT proposed;
+    const RECT* expected;  // null: the rectangle stays as proposed
+  };
+  const Case cases[] = {
+      {"maximized on the window's own monitor", {-5, -5, 1285, 1029}, &kMonitors[0].work},
+      {"moved to the monitor at the right", {1275, -5, 3205, 1085}, &kMonitors[1].work},
+      {"moved where no monitor is", {5000, 5000, 6000, 6000}, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (WPARAM calcValidRects : {WPARAM{FALSE}, WPARAM{TRUE}}) {
+      SCOPED_TRACE(std::string(c.what) + (calcValidRects ? ", NCCALCSIZE_PARAMS" : ", plain rectangle"));
+      workAreaAskedFor.clear();
+      NCCALCSIZE_PARAMS params{};
+      WINDOWPOS position{};
+      params.rgrc[0] = c.proposed;
+      params.lppos = &position;
+      EXPECT_EQ(1, SendMessageW(window.hwnd(), WM_NCCALCSIZE, calcValidRects, reinterpret_cast<LPARAM>(&params)));
+      ASSERT_EQ(1u, workAreaAskedFor.size());
+      EXPECT_TRUE(EqualRect(&c.proposed, &workAreaAskedFor[0])) << "asked for the proposed rectangle";
+      const RECT& expected = c.expected ? *c.expected : c.proposed;
+      EXPECT_TRUE(EqualRect(&expected, &params.rgrc[0]));
+    }
+  }
+
+  // What the system does for Win+Shift+Right: the maximized window gets a rectangle on the other
+  // monitor, and its client area becomes that monitor's work area.
+  const RECT& next = kMonitors[1].area;
+  SetWindowPos(window.hwnd(), nullptr, next.left - 5, next.top - 5, next.right - next.left + 10,
+               next.bottom - next.top + 10, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(IsZoomed(window.hwnd()));
+  RECT client;
+  GetClientRect(window.hwnd(), &client);
+  POINT origin{0, 0};
+  ClientToScreen(window.hwnd(), &origin);
+  const RECT& work = kMonitors[1].work;
+  EXPECT_EQ(work.right - work.left, client.right);
+  EXPECT_EQ(work.bottom - work.top, client.bottom);
+  EXPECT_EQ(work.left, origin.x);
+  EXPECT_EQ(work.top, origin.y);
+  detach(window.hwnd());
 }

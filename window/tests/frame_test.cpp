@@ -202,6 +202,12 @@ TEST(FrameProcedure, CalcSizeAnswersOneAndFillsTheWorkAreaWhenMaximized) {
     EXPECT_EQ(1, SendMessageW(window.hwnd(), WM_NCCALCSIZE, calcValidRects, reinterpret_cast<LPARAM>(&params)));
     EXPECT_TRUE(EqualRect(&info.rcWork, &params.rgrc[0])) << "wParam " << calcValidRects;
   }
+  // The monitor comes from the rectangle proposed, not from where the window is now: one on no
+  // monitor at all gets no work area.
+  RECT nowhere{20000, 20000, 21000, 21000};
+  EXPECT_EQ(1, SendMessageW(window.hwnd(), WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&nowhere)));
+  EXPECT_EQ(20000, nowhere.left);
+  EXPECT_EQ(21000, nowhere.bottom);
   RECT windowRect;
   GetWindowRect(window.hwnd(), &windowRect);
   RECT clientRect;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <thread>
 #include <mutex>
@@ -39,10 +40,25 @@ std::mutex callsMutex;
 std::vector<ShellCall> shellCalls;
 std::vector<TimerCall> timerCalls;
 
+// What the shell is like: there, missing (no taskbar yet, or Explorer restarting: every call
+// fails), or busy (an addition times out and fails, although the icon was taken).
+enum class Shell { Present, Missing, Busy };
+std::atomic<Shell> shell{Shell::Present};
+
 BOOL recordShell(DWORD message, NOTIFYICONDATAW* data) {
   {
     std::lock_guard<std::mutex> lock(callsMutex);
     shellCalls.push_back({message, *data});
+  }
+  switch (shell.load()) {
+    case Shell::Missing:
+      return FALSE;
+    case Shell::Busy:
+      if (message != NIM_ADD) break;
+      Shell_NotifyIconW(message, data);
+      return FALSE;
+    case Shell::Present:
+      break;
   }
   return Shell_NotifyIconW(message, data);
 }
@@ -93,9 +109,26 @@ bool shellHasIcon(HWND hwnd, UINT id) {
 
 void tick(HWND hwnd) { SendMessageW(hwnd, WM_TIMER, kFlashTimer, 0); }
 
+// What a starting taskbar does: tell every top-level window.
+void taskbarCreated() {
+  SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG, kWaitMs,
+                      nullptr);
+}
+
+bool callbackSaw(UINT message) {
+  return std::any_of(callbackSeen.begin(), callbackSeen.end(), [&](const Message& m) { return m.message == message; });
+}
+
+std::vector<DWORD> messagesOf(const std::vector<ShellCall>& calls) {
+  std::vector<DWORD> messages;
+  for (const auto& call : calls) messages.push_back(call.message);
+  return messages;
+}
+
 class Notify : public ::testing::Test {
  protected:
   void SetUp() override {
+    shell = Shell::Present;
     panehost::setNotifySystemForTesting(&kRecorder);
     callbackSeen.clear();
     window = createWindow(nullptr, L"PanehostNotify", L"N", 0, 0, recordingCallback);
@@ -317,4 +350,90 @@ TEST_F(Notify, AnIconOutlivingItsOwnerThreadIsRemovedByDestroyWindow) {
   ASSERT_EQ(1u, calls.size());
   EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), calls[0].message);
   EXPECT_EQ(orphanHwnd, calls[0].data.hWnd);
+}
+
+TEST_F(Notify, AnIconAddedWhileTheTaskbarIsMissingArrivesWithTheTaskbar) {
+  taskbarCreated();
+  EXPECT_TRUE(takeShellCalls().empty()) << "no icon, nothing to add";
+  EXPECT_TRUE(callbackSaw(RegisterWindowMessageW(L"TaskbarCreated"))) << "the client hears of the taskbar too";
+
+  shell = Shell::Missing;
+  createWindowNotify(window, kCallbackMessage, kIconId, L"early");
+  EXPECT_EQ((std::vector<DWORD>{NIM_ADD, NIM_MODIFY}), messagesOf(takeShellCalls())) << "added, and checked";
+  EXPECT_FALSE(shellHasIcon(hwnd, kIconId));
+
+  shell = Shell::Present;
+  taskbarCreated();
+  const auto calls = takeShellCalls();
+  ASSERT_EQ((std::vector<DWORD>{NIM_ADD}), messagesOf(calls));
+  EXPECT_EQ(kIconId, calls[0].data.uID);
+  EXPECT_EQ(kCallbackMessage, calls[0].data.uCallbackMessage);
+  EXPECT_STREQ(L"early", calls[0].data.szTip);
+  EXPECT_TRUE(shellHasIcon(hwnd, kIconId)) << "the icon is there now";
+}
+
+TEST_F(Notify, AnIconLostWithTheTaskbarComesBackWholeEvenInTheMiddleOfAFlash) {
+  createWindowNotify(window, kCallbackMessage, kIconId, L"tip");
+  flashWindowNotify(window, 1, 50);
+  tick(hwnd);
+  ASSERT_EQ((std::vector<std::pair<UINT, bool>>{kHidden}), modifications()) << "the image is hidden";
+
+  // Explorer ends, taking the icons with it, and starts again.
+  NOTIFYICONDATAW lost{};
+  lost.cbSize = sizeof lost;
+  lost.hWnd = hwnd;
+  lost.uID = kIconId;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &lost));
+  taskbarCreated();
+  const auto calls = takeShellCalls();
+  ASSERT_EQ((std::vector<DWORD>{NIM_ADD}), messagesOf(calls));
+  EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), calls[0].data.uFlags) << "with message and tip";
+  EXPECT_NE(nullptr, calls[0].data.hIcon) << "and image";
+  EXPECT_EQ(kCallbackMessage, calls[0].data.uCallbackMessage);
+  EXPECT_STREQ(L"tip", calls[0].data.szTip);
+  EXPECT_TRUE(shellHasIcon(hwnd, kIconId));
+
+  tick(hwnd);
+  EXPECT_EQ((std::vector<std::pair<UINT, bool>>{kHidden}), modifications()) << "the flash goes on";
+
+  // A taskbar message while the icon is still there keeps it there.
+  taskbarCreated();
+  takeShellCalls();
+  EXPECT_TRUE(shellHasIcon(hwnd, kIconId));
+}
+
+TEST_F(Notify, ASecondCallAddsTheFirstIconOnlyWhileTheShellHasNotTakenIt) {
+  struct Case {
+    const char* what;
+    Shell first;
+    std::vector<DWORD> firstCalls;
+    std::vector<DWORD> secondCalls;
+  };
+  const Case cases[] = {
+      {"taskbar missing at first", Shell::Missing, {NIM_ADD, NIM_MODIFY}, {NIM_ADD}},
+      {"shell busy at first, but it took the icon", Shell::Busy, {NIM_ADD, NIM_MODIFY}, {}},
+      {"shell there", Shell::Present, {NIM_ADD}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostWindow* other = createWindow(nullptr, L"PanehostNotifyAgain", L"A", 0, 0, nullptr);
+    const HWND otherHwnd = createWindowHandle(other, 0, 0, 50, 50);
+    ASSERT_NE(nullptr, otherHwnd);
+    shell = c.first;
+    createWindowNotify(other, kCallbackMessage, kIconId, L"first");
+    EXPECT_EQ(c.firstCalls, messagesOf(takeShellCalls()));
+    shell = Shell::Present;
+    createWindowNotify(other, kCallbackMessage + 1, kMissingIconId, L"second");
+    const auto calls = takeShellCalls();
+    EXPECT_EQ(c.secondCalls, messagesOf(calls));
+    for (const auto& call : calls) {
+      EXPECT_EQ(kIconId, call.data.uID) << "the first icon";
+      EXPECT_STREQ(L"first", call.data.szTip);
+    }
+    EXPECT_TRUE(shellHasIcon(otherHwnd, kIconId));
+    createWindowNotify(other, kCallbackMessage, kIconId, L"third");
+    EXPECT_TRUE(takeShellCalls().empty()) << "the shell has it now";
+    destroyWindow(other);
+    takeShellCalls();
+  }
 }

@@ -107,7 +107,8 @@ TEST_F(SubRendererTest, QueriesAreCheckedSentAndAnsweredUnderTheBridgesNames) {
 
   driver::CallOutcome query = Call(
       main, "javaQuery",
-      {JsValue::Object({{"request", JsValue::String("ping")}, {"onSuccess", JsValue::Function()}})});
+      {JsValue::Object(
+          {{"request", JsValue::String("ping")}, {"onSuccess", JsValue::Recorder("ok")}})});
   ASSERT_FALSE(query.threw) << query.exception.ToString();
   EXPECT_EQ(query.value.integer, 1);
   ASSERT_TRUE(PumpFor([&] { return Named(id, "javaQueryMsg").size() == 1; }));
@@ -130,6 +131,12 @@ TEST_F(SubRendererTest, QueriesAreCheckedSentAndAnsweredUnderTheBridgesNames) {
   driver::CallOutcome cancel = Call(main, "javaQueryCancel", {JsValue::Int(query.value.integer)});
   EXPECT_FALSE(cancel.threw);
   EXPECT_FALSE(cancel.value.boolean) << "the answered request was still pending";
+  // The page's callback ran once, from the task the router posted for it.
+  ASSERT_TRUE(PumpFor([&] { return driver::FunctionCallCount(id) == 1; }));
+  const driver::FunctionCall called = driver::FunctionCalls(id)[0];
+  EXPECT_EQ(called.name.ToString(), "ok");
+  ASSERT_EQ(called.arguments.size(), 1u);
+  EXPECT_EQ(called.arguments[0].string.ToString(), "pong");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "jni/java_callback.h"
 #include "jni/jvm.h"
+#include "jni_function.h"
 
 namespace {
 
@@ -16,21 +17,21 @@ struct FakeVm {
   static inline int detach_calls = 0;
 
   FakeVm() {
-    functions.GetEnv = [](JavaVM*, void** env, jint) -> jint {
+    functions.GetEnv = brivon_test::JniFunction([](JavaVM*, void** env, jint) -> jint {
       *env = nullptr;
       return get_env_answer;
-    };
-    functions.AttachCurrentThread = [](JavaVM*, void** env, void*) -> jint {
+    });
+    functions.AttachCurrentThread = brivon_test::JniFunction([](JavaVM*, void** env, void*) -> jint {
       ++attach_calls;
       *env = nullptr;
       return attach_answer;
-    };
+    });
     // Engine threads are attached as daemons.
     functions.AttachCurrentThreadAsDaemon = functions.AttachCurrentThread;
-    functions.DetachCurrentThread = [](JavaVM*) -> jint {
+    functions.DetachCurrentThread = brivon_test::JniFunction([](JavaVM*) -> jint {
       ++detach_calls;
       return JNI_OK;
-    };
+    });
     vm.functions = &functions;
     attach_calls = 0;
     detach_calls = 0;

@@ -11,6 +11,7 @@
 
 #include "app/command_line_map.h"
 #include "jni/jvm.h"
+#include "jni_function.h"
 
 namespace {
 
@@ -55,36 +56,36 @@ struct FakeJava {
     entries_left = 1;
     method_names.clear();
 
-    functions.PushLocalFrame = [](JNIEnv*, jint) -> jint {
+    functions.PushLocalFrame = brivon_test::JniFunction([](JNIEnv*, jint) -> jint {
       ++frames_pushed;
       return JNI_OK;
-    };
-    functions.PopLocalFrame = [](JNIEnv*, jobject) -> jobject {
+    });
+    functions.PopLocalFrame = brivon_test::JniFunction([](JNIEnv*, jobject) -> jobject {
       ++frames_popped;
       return nullptr;
-    };
-    functions.ExceptionCheck = [](JNIEnv*) -> jboolean { return pending ? JNI_TRUE : JNI_FALSE; };
-    functions.ExceptionOccurred = [](JNIEnv*) -> jthrowable {
+    });
+    functions.ExceptionCheck = brivon_test::JniFunction([](JNIEnv*) -> jboolean { return pending ? JNI_TRUE : JNI_FALSE; });
+    functions.ExceptionOccurred = brivon_test::JniFunction([](JNIEnv*) -> jthrowable {
       return pending ? static_cast<jthrowable>(Object(7)) : nullptr;
-    };
-    functions.ExceptionDescribe = [](JNIEnv*) { pending = false; };
-    functions.ExceptionClear = [](JNIEnv*) { pending = false; };
-    functions.DeleteLocalRef = [](JNIEnv*, jobject) {};
-    functions.DeleteGlobalRef = [](JNIEnv*, jobject) {};
-    functions.NewGlobalRef = [](JNIEnv*, jobject object) -> jobject {
+    });
+    functions.ExceptionDescribe = brivon_test::JniFunction([](JNIEnv*) { pending = false; });
+    functions.ExceptionClear = brivon_test::JniFunction([](JNIEnv*) { pending = false; });
+    functions.DeleteLocalRef = brivon_test::JniFunction([](JNIEnv*, jobject) {});
+    functions.DeleteGlobalRef = brivon_test::JniFunction([](JNIEnv*, jobject) {});
+    functions.NewGlobalRef = brivon_test::JniFunction([](JNIEnv*, jobject object) -> jobject {
       Use("NewGlobalRef");
       return object;
-    };
-    functions.GetObjectClass = [](JNIEnv*, jobject) -> jclass {
+    });
+    functions.GetObjectClass = brivon_test::JniFunction([](JNIEnv*, jobject) -> jclass {
       Use("GetObjectClass");
       return static_cast<jclass>(Object(1));
-    };
-    functions.FindClass = [](JNIEnv*, const char* name) -> jclass {
+    });
+    functions.FindClass = brivon_test::JniFunction([](JNIEnv*, const char* name) -> jclass {
       Use(std::string("FindClass ") + name);
       if (Throws(name)) return nullptr;
       return static_cast<jclass>(Object(2));
-    };
-    functions.GetMethodID = [](JNIEnv*, jclass, const char* name, const char*) -> jmethodID {
+    });
+    functions.GetMethodID = brivon_test::JniFunction([](JNIEnv*, jclass, const char* name, const char*) -> jmethodID {
       Use(std::string("GetMethodID ") + name);
       if (Throws(name)) return nullptr;
       // One id per method name, as a virtual machine answers.
@@ -94,39 +95,39 @@ struct FakeJava {
       const auto id = reinterpret_cast<jmethodID>(&method_ids[method_names.size()]);
       method_names[id] = name;
       return id;
-    };
-    functions.CallObjectMethodV = [](JNIEnv*, jobject, jmethodID method, va_list) -> jobject {
+    });
+    functions.CallObjectMethodV = brivon_test::JniFunction([](JNIEnv*, jobject, jmethodID method, va_list) -> jobject {
       const std::string name = NameOf(method);
       Use("CallObjectMethod " + name);
       if (name == "getValue") return nullptr;  // a switch without value
       if (name == "getKey") return Object(3);
       return Object(4);
-    };
-    functions.CallBooleanMethodV = [](JNIEnv*, jobject, jmethodID method, va_list) -> jboolean {
+    });
+    functions.CallBooleanMethodV = brivon_test::JniFunction([](JNIEnv*, jobject, jmethodID method, va_list) -> jboolean {
       Use("CallBooleanMethod " + NameOf(method));
       return entries_left-- > 0 ? JNI_TRUE : JNI_FALSE;
-    };
-    functions.IsInstanceOf = [](JNIEnv*, jobject, jclass) -> jboolean {
+    });
+    functions.IsInstanceOf = brivon_test::JniFunction([](JNIEnv*, jobject, jclass) -> jboolean {
       Use("IsInstanceOf");
       return JNI_TRUE;
-    };
-    functions.GetStringLength = [](JNIEnv*, jstring) -> jsize {
+    });
+    functions.GetStringLength = brivon_test::JniFunction([](JNIEnv*, jstring) -> jsize {
       Use("GetStringLength");
       return 1;
-    };
-    functions.GetStringChars = [](JNIEnv*, jstring, jboolean*) -> const jchar* {
+    });
+    functions.GetStringChars = brivon_test::JniFunction([](JNIEnv*, jstring, jboolean*) -> const jchar* {
       Use("GetStringChars");
       static const jchar key[] = {u'k', 0};
       return key;
-    };
-    functions.ReleaseStringChars = [](JNIEnv*, jstring, const jchar*) {};
+    });
+    functions.ReleaseStringChars = brivon_test::JniFunction([](JNIEnv*, jstring, const jchar*) {});
     env.functions = &functions;
 
     the_env = &env;
-    vm_functions.GetEnv = [](JavaVM*, void** env, jint) -> jint {
+    vm_functions.GetEnv = brivon_test::JniFunction([](JavaVM*, void** env, jint) -> jint {
       *env = the_env;
       return JNI_OK;
-    };
+    });
     vm.functions = &vm_functions;
   }
 };

@@ -1,80 +1,16 @@
 // What the download-update path keeps between updates: looked up once, renewed for a handler of
 // another class, and let go of at shutdown so that a later engine looks everything up again.
-// A fake environment keeps the books of weak references and lookups, which a JVM does not show.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "handlers/download_item_methods.h"
 #include "jni/registry.h"
+#include "fake_jni_env.h"
 
 namespace {
 
-struct FakeEnv {
-  JNINativeInterface_ functions{};
-  JNIEnv env{};
-  // Live references and what each refers to.
-  static inline std::map<jobject, jobject> globals;
-  static inline std::map<jobject, jobject> weaks;
-  // The class of each fake object.
-  static inline std::map<jobject, jclass> classes;
-  // "class-address name" of every GetMethodID call, in order.
-  static inline std::vector<std::string> lookups;
-  static inline uintptr_t next_ref = 0x1000;
-  static inline char item_class = 0;
-
-  FakeEnv() {
-    functions.FindClass = [](JNIEnv*, const char*) -> jclass {
-      return reinterpret_cast<jclass>(&item_class);
-    };
-    functions.NewGlobalRef = [](JNIEnv*, jobject object) -> jobject {
-      return Add(globals, object);
-    };
-    functions.DeleteGlobalRef = [](JNIEnv*, jobject ref) { globals.erase(ref); };
-    functions.NewWeakGlobalRef = [](JNIEnv*, jobject object) -> jweak {
-      return Add(weaks, object);
-    };
-    functions.DeleteWeakGlobalRef = [](JNIEnv*, jweak ref) { weaks.erase(ref); };
-    functions.DeleteLocalRef = [](JNIEnv*, jobject) {};
-    functions.ExceptionCheck = [](JNIEnv*) -> jboolean { return JNI_FALSE; };
-    functions.IsSameObject = [](JNIEnv*, jobject a, jobject b) -> jboolean {
-      return Target(a) == Target(b);
-    };
-    functions.GetObjectClass = [](JNIEnv*, jobject object) -> jclass {
-      return classes.at(Target(object));
-    };
-    functions.GetMethodID = [](JNIEnv*, jclass cls, const char* name, const char*) -> jmethodID {
-      lookups.push_back(std::to_string(reinterpret_cast<uintptr_t>(Target(cls))) + " " + name);
-      return reinterpret_cast<jmethodID>(next_ref += 8);
-    };
-    env.functions = &functions;
-    globals.clear();
-    weaks.clear();
-    classes.clear();
-    lookups.clear();
-  }
-
-  static jobject Add(std::map<jobject, jobject>& refs, jobject object) {
-    jobject ref = reinterpret_cast<jobject>(next_ref += 8);
-    refs[ref] = object;
-    return ref;
-  }
-  // What a reference refers to; a fake object stands for itself.
-  static jobject Target(jobject ref) {
-    auto global = globals.find(ref);
-    if (global != globals.end()) return global->second;
-    auto weak = weaks.find(ref);
-    return weak != weaks.end() ? weak->second : ref;
-  }
-  static size_t LookupsOf(const std::string& name) {
-    size_t count = 0;
-    for (const std::string& lookup : lookups) count += lookup.size() >= name.size() &&
-        lookup.compare(lookup.size() - name.size(), name.size(), name) == 0;
-    return count;
-  }
-};
+using brivon_test::FakeEnv;
 
 class DownloadMethods : public testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "jni/registry.h"
+#include "jni_function.h"
 
 namespace {
 
@@ -19,18 +20,18 @@ struct FakeEnv {
   static inline char download_item_class = 0;
 
   FakeEnv() {
-    functions.FindClass = [](JNIEnv*, const char*) -> jclass {
+    functions.FindClass = brivon_test::JniFunction([](JNIEnv*, const char*) -> jclass {
       ++find_class_calls;
       return reinterpret_cast<jclass>(&download_item_class);
-    };
-    functions.NewGlobalRef = [](JNIEnv*, jobject object) -> jobject {
+    });
+    functions.NewGlobalRef = brivon_test::JniFunction([](JNIEnv*, jobject object) -> jobject {
       jobject ref = reinterpret_cast<jobject>(next_ref += 8);
       globals[ref] = object;
       return ref;
-    };
-    functions.DeleteGlobalRef = [](JNIEnv*, jobject ref) { globals.erase(ref); };
-    functions.DeleteLocalRef = [](JNIEnv*, jobject) {};
-    functions.ExceptionCheck = [](JNIEnv*) -> jboolean { return JNI_FALSE; };
+    });
+    functions.DeleteGlobalRef = brivon_test::JniFunction([](JNIEnv*, jobject ref) { globals.erase(ref); });
+    functions.DeleteLocalRef = brivon_test::JniFunction([](JNIEnv*, jobject) {});
+    functions.ExceptionCheck = brivon_test::JniFunction([](JNIEnv*) -> jboolean { return JNI_FALSE; });
     env.functions = &functions;
     globals.clear();
     find_class_calls = 0;

@@ -10,8 +10,10 @@
 #include <iterator>
 #include <string>
 
+#include "app/shared_client.h"
 #include "browser/browser_tables.h"
 #include "browser/load_end_scripts.h"
+#include "browser/my_client.h"
 #include "engine/prelude.h"
 #include "jni/strings.h"
 #include "osr/view_rects.h"
@@ -29,6 +31,28 @@ extern "C" {
 
 JNIEXPORT jint JNICALL Java_com_velmor_brivon_probe_TableProbe_pendingQueries(JNIEnv*, jclass) {
   return static_cast<jint>(brivon::PendingQueryCount());
+}
+
+// The router's own count of pending queries (UI thread: the pumping thread).
+JNIEXPORT jint JNICALL Java_com_velmor_brivon_probe_TableProbe_routerPendingQueries(JNIEnv*,
+                                                                                    jclass) {
+  CefRefPtr<MyClient> client = brivon::SharedClient();
+  return client && client->router() ? client->router()->GetPendingCount(nullptr, nullptr) : -1;
+}
+
+// Has the router cancel every pending query of the browser (0: of every browser) itself, as
+// a client's CancelPending does.
+JNIEXPORT void JNICALL Java_com_velmor_brivon_probe_TableProbe_cancelRouterQueries(JNIEnv*, jclass,
+                                                                                   jlong id) {
+  CefRefPtr<MyClient> client = brivon::SharedClient();
+  if (!client || !client->router()) return;
+  CefRefPtr<CefBrowser> browser;
+  if (id != 0) {
+    auto it = brivon::Browsers().find(id);
+    if (it == brivon::Browsers().end()) return;
+    browser = it->second;
+  }
+  client->router()->CancelPending(browser, nullptr);
 }
 
 JNIEXPORT jint JNICALL Java_com_velmor_brivon_probe_TableProbe_tables(JNIEnv*, jclass, jlong id) {

@@ -73,6 +73,17 @@ int ShowDevToolsCalls(int id);
 // The browser's own window, 0 for a windowless browser.
 uintptr_t ChildWindow(int id);
 
+// Gives the page in the browser's main frame a beforeunload or unload handler (`handlers`);
+// with `confirm` its beforeunload handler asks to confirm leaving, the page having had a user
+// gesture. The engine then runs them before the browser closes or leaves the page. A new
+// document has none. False for an unknown or closed browser.
+bool SetUnloadHandlers(int id, bool handlers, bool confirm);
+// The beforeunload dialog is showing (a close or navigation waits for the user).
+bool BeforeUnloadDialogShowing(int id);
+// The user's answer to that dialog: leave the page, or stay. On the UI thread only; false
+// when no dialog is showing.
+bool AnswerBeforeUnload(int id, bool leave);
+
 // Messages the engine wrote to its own log because OnConsoleMessage returned false.
 std::vector<CefString> EngineLoggedConsoleMessages();
 // Browsers that were still open when CefShutdown ran (the engine expects none).

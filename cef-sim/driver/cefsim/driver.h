@@ -61,7 +61,9 @@ std::vector<CustomScheme> CustomSchemes();
 // application (nothing is copied from the browser process, nothing checked); false when the
 // browser has no renderer process. Waits, bounded, for the renderer to have said.
 bool RendererCustomSchemes(int browser_id, std::vector<CustomScheme>* schemes);
-// The scheme handler factories now registered, in order of registration.
+// The scheme handler factories registered, in order of registration, as the IO thread holds
+// them once the registrations made so far have reached it (a registration made off the UI
+// thread waits for a loop iteration first).
 std::vector<SchemeHandlerFactory> SchemeHandlerFactories();
 
 // True once the browser-process handler's OnContextInitialized has returned (or the
@@ -71,7 +73,8 @@ bool IsShutDown();
 // Tasks queued for the UI thread, the engine's own included.
 size_t PendingUiTasks();
 // Client objects the engine holds references to: the application, the registered
-// factories, the queued client tasks and the clients of browsers not yet closed.
+// factories (once the registrations made so far have reached the IO thread), the queued
+// client tasks and the clients of browsers not yet closed.
 size_t HeldClientObjects();
 
 // How many times a client broke a rule that the engine checks only in its debug builds

@@ -6,6 +6,7 @@
 // one of them; tests make others to stand for a client's windows. Any thread.
 
 #include <cstdint>
+#include <vector>
 
 #include "include/cef_base.h"
 
@@ -20,6 +21,14 @@ bool IsNativeWindow(uintptr_t handle);
 CefRect NativeWindowRect(uintptr_t handle);
 // 0 for a top-level window or an unknown handle.
 uintptr_t NativeWindowParent(uintptr_t handle);
+
+// Destroys the window and every window below it, as the system's DestroyWindow does; a
+// browser whose own window goes gets OnBeforeClose during the call. On the UI thread only;
+// false for an unknown handle.
+bool DestroyNativeWindow(uintptr_t handle);
+// The close notifications (WM_CLOSE) the engine sent to windows it does not own, in order:
+// the top-level window that holds a child-window browser whose close went on.
+std::vector<uintptr_t> CloseNotifications();
 
 }  // namespace driver
 }  // namespace cefsim

@@ -7,12 +7,20 @@
 // runs in a later loop iteration; each returns false for an unknown or closed browser.
 // Read-backs may be called from any thread.
 //
+// The view also paints by itself, as the engine's does: a frame after each layout that
+// changed its size or scale (creation, WasResized), after a document commits, after a wheel
+// event over a document, when the driver changes the page's content, and for Invalidate; at
+// most windowless_frame_rate frames a second for each of the view and the popup widget,
+// damage collected in between going into the next frame. A frame has the size GetViewRect
+// gives times the device scale factor (rounded down) and exactly one dirty rectangle: the
+// damage clipped to the frame.
+//
 // Pixels: every frame holds width * height * 4 bytes, B, G, R, A a pixel, rows top to
 // bottom without padding. The byte at offset o of a frame of width w is, with
 // p = o / 4, x = p % w, y = p / w:
 //   B = x & 0xff, G = y & 0xff, R = (x ^ y ^ serial) & 0xff, A = 0xff,
 // where serial is the paint's number for that browser (1 for its first paint). A paint
-// refills only its dirty rectangles; pixels outside them keep what the frame held.
+// refills only its dirty rectangle; pixels outside it keep what the frame held.
 
 #include <cstdint>
 #include <vector>
@@ -64,6 +72,24 @@ struct DragCall {
   bool has_data;           // enter: drag data was given
   bool engine_data;        // enter: the very drag data the page's drag started with
   CefString text;          // enter: the data's fragment text
+  bool ignored;            // the engine did nothing with it (no drag to act on)
+};
+
+// How a drag that the page started and the client took over ended: at a point with an
+// operation (DragSourceEndedAt, then DragSourceSystemDragEnded), or cancelled
+// (DragSourceSystemDragEnded alone, or StartDragging refused).
+struct SourceDragEnd {
+  bool cancelled;
+  int x;
+  int y;
+  uint32_t operation;
+};
+
+// A drop the page received: where, and the text of the drag data.
+struct DragDrop {
+  int x;
+  int y;
+  CefString text;
 };
 
 struct PaintTiming {
@@ -71,16 +97,19 @@ struct PaintTiming {
   int64_t nanoseconds;     // time spent inside them
 };
 
-// Paints the view (popup false) or the popup widget (popup true) `count` times in one
-// task: the view at the size GetViewRect last gave, the popup at `width` x `height`
-// (a popup of no size is painted as 1 x 1). `dirty` holds the dirty rectangles as given
-// (an empty list is passed on empty).
+// Plays `count` frames of the view (popup false) or of the open popup widget (popup true)
+// back to back in one task, regardless of the frame rate: a lever for measuring and
+// stressing the client. Each frame has the element's own size (the view's from its last
+// layout, times the scale factor) and one dirty rectangle: the union of `dirty` clipped to
+// the frame, the whole frame when `dirty` is empty; no frame when that union misses the
+// frame, or for a popup when no popup widget is open. `width` and `height` are not used.
 bool Paint(int browser_id, bool popup, const std::vector<CefRect>& dirty, int count,
            int width, int height);
-// The page's select list opens: OnPopupSize(rect), OnPopupShow(true), a full popup paint.
+// The page's content changes inside `rect` (view coordinates): a frame follows.
+bool ChangeContent(int browser_id, const CefRect& rect);
+// The page's select list opens: OnPopupShow(false) for one still open, then
+// OnPopupShow(true), OnPopupSize(rect), and a frame of the popup later.
 bool OpenPopupWidget(int browser_id, const CefRect& rect);
-// Only OnPopupSize(rect).
-bool MovePopupWidget(int browser_id, const CefRect& rect);
 // The list closes: OnPopupShow(false).
 bool ClosePopupWidget(int browser_id);
 bool ChangeCursor(int browser_id, int cursor_type);
@@ -89,6 +118,8 @@ bool StartDrag(int browser_id, const CefString& text, uint32_t allowed_ops, int 
 
 std::vector<InputEvent> InputEvents(int browser_id);
 std::vector<DragCall> DragCalls(int browser_id);
+std::vector<SourceDragEnd> SourceDragEnds(int browser_id);
+std::vector<DragDrop> Drops(int browser_id);
 // StartDragging's answers, in order.
 std::vector<bool> StartDraggingAnswers(int browser_id);
 // Invalidate calls per element type, and the full view repaints they led to.

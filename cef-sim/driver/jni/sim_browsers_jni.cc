@@ -160,6 +160,33 @@ Java_com_velmor_brivon_sim_SimBrowsers_engineLoggedConsoleMessagesSnapshot(JNIEn
   return StringArray(env, messages, [](const CefString& s) { return &s; });
 }
 
+JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimBrowsers_destroyNativeWindow(JNIEnv*,
+                                                                                     jclass,
+                                                                                     jlong hwnd) {
+  return driver::DestroyNativeWindow(static_cast<uintptr_t>(hwnd));
+}
+
+JNIEXPORT jlongArray JNICALL Java_com_velmor_brivon_sim_SimBrowsers_closeNotifications(JNIEnv* env,
+                                                                                      jclass) {
+  std::vector<uintptr_t> windows = driver::CloseNotifications();
+  return LongArray(env, std::vector<jlong>(windows.begin(), windows.end()));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimBrowsers_setUnloadHandlers(
+    JNIEnv*, jclass, jint id, jboolean handlers, jboolean confirm) {
+  return driver::SetUnloadHandlers(id, handlers == JNI_TRUE, confirm == JNI_TRUE);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimBrowsers_beforeUnloadDialogShowing(
+    JNIEnv*, jclass, jint id) {
+  return driver::BeforeUnloadDialogShowing(id);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimBrowsers_answerBeforeUnload(
+    JNIEnv*, jclass, jint id, jboolean leave) {
+  return driver::AnswerBeforeUnload(id, leave == JNI_TRUE);
+}
+
 JNIEXPORT jint JNICALL Java_com_velmor_brivon_sim_SimBrowsers_openAtShutdown(JNIEnv*, jclass) {
   return driver::BrowsersOpenAtShutdown();
 }

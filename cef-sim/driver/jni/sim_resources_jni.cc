@@ -46,7 +46,7 @@ JNIEXPORT jobject JNICALL Java_com_velmor_brivon_sim_SimResources_nativeAwait(JN
   if (!received)
     return nullptr;
   jmethodID make = env->GetMethodID(received, "<init>",
-                                    "(ZZILjava/lang/String;Ljava/lang/String;J[BIIZ)V");
+                                    "(ZZILjava/lang/String;Ljava/lang/String;J[BIIZJJI)V");
   jstring mime = make ? ToJava(env, got.mime_type) : nullptr;
   jstring charset = mime ? ToJava(env, got.charset) : nullptr;
   jbyteArray body = charset ? env->NewByteArray(static_cast<jsize>(got.body.size())) : nullptr;
@@ -57,7 +57,9 @@ JNIEXPORT jobject JNICALL Java_com_velmor_brivon_sim_SimResources_nativeAwait(JN
     out = env->NewObject(received, make, static_cast<jboolean>(got.offered),
                          static_cast<jboolean>(got.handled), got.status, mime, charset,
                          static_cast<jlong>(got.length), body, got.error, got.reads,
-                         static_cast<jboolean>(got.canceled));
+                         static_cast<jboolean>(got.canceled),
+                         static_cast<jlong>(got.handler_nanos),
+                         static_cast<jlong>(got.delivering_read_nanos), got.delivering_reads);
   }
   (void)cls;
   return out;

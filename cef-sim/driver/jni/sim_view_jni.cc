@@ -53,9 +53,9 @@ JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimView_openPopupWidget(
   return driver::OpenPopupWidget(id, CefRect(x, y, width, height));
 }
 
-JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimView_movePopupWidget(
+JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimView_changeContent(
     JNIEnv*, jclass, jint id, jint x, jint y, jint width, jint height) {
-  return driver::MovePopupWidget(id, CefRect(x, y, width, height));
+  return driver::ChangeContent(id, CefRect(x, y, width, height));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimView_closePopupWidget(JNIEnv*, jclass,
@@ -95,10 +95,33 @@ JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimView_dragsSnapshot(
     // The order matches SimView.DragCall.
     flat.insert(flat.end(), {c.kind, c.x, c.y, static_cast<jint>(c.modifiers),
                              static_cast<jint>(c.allowed_ops), c.has_data ? 1 : 0,
-                             c.engine_data ? 1 : 0});
+                             c.engine_data ? 1 : 0, c.ignored ? 1 : 0});
   }
   jintArray numbers = IntArray(env, flat);
   jobjectArray texts = StringArray(env, calls, [](const driver::DragCall& c) { return &c.text; });
+  if (!numbers || !texts)
+    return nullptr;
+  return ObjectArray(env, {numbers, texts});
+}
+
+JNIEXPORT jintArray JNICALL Java_com_velmor_brivon_sim_SimView_sourceDragEndsSnapshot(
+    JNIEnv* env, jclass, jint id) {
+  std::vector<jint> flat;
+  for (const driver::SourceDragEnd& e : driver::SourceDragEnds(id)) {
+    // The order matches SimView.SourceDragEnd.
+    flat.insert(flat.end(), {e.cancelled ? 1 : 0, e.x, e.y, static_cast<jint>(e.operation)});
+  }
+  return IntArray(env, flat);
+}
+
+JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimView_dropsSnapshot(JNIEnv* env,
+                                                                               jclass, jint id) {
+  std::vector<driver::DragDrop> drops = driver::Drops(id);
+  std::vector<jint> flat;
+  for (const driver::DragDrop& d : drops)
+    flat.insert(flat.end(), {d.x, d.y});
+  jintArray numbers = IntArray(env, flat);
+  jobjectArray texts = StringArray(env, drops, [](const driver::DragDrop& d) { return &d.text; });
   if (!numbers || !texts)
     return nullptr;
   return ObjectArray(env, {numbers, texts});

@@ -439,6 +439,7 @@ typedef enum {
   ERR_NAME_NOT_RESOLVED = -105,
   ERR_INTERNET_DISCONNECTED = -106,
   ERR_UNKNOWN_URL_SCHEME = -302,
+  ERR_REQUEST_RANGE_NOT_SATISFIABLE = -328,
 } cef_errorcode_t;
 
 typedef struct _cef_rect_t {

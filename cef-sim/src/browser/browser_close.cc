@@ -1,12 +1,14 @@
-// A browser's DevTools and its closing: CloseBrowser, DoClose and OnBeforeClose in later
-// loop iterations, and what a closed browser lets go of.
+// A browser's DevTools and its closing: CloseBrowser, DoClose and OnBeforeClose, the page's
+// beforeunload step, the browser's window, and what a closed browser lets go of.
 //
-// Threads: client calls and every step here run on the UI thread.
+// Threads: every step here runs on the UI thread; CloseBrowser made elsewhere is posted there.
 
 #include <utility>
 
 #include "src/browser/browser_impl.h"
+#include "include/cef_task.h"
 #include "src/browser/browser_registry.h"
+#include "src/engine_check.h"
 #include "src/native_windows.h"
 
 namespace cefsim {
@@ -59,51 +61,148 @@ bool BrowserImpl::HasDevTools() {
 }
 
 // --- closing ---------------------------------------------------------------------------------
+//
+// On the UI thread CloseBrowser works inside the call: a page without beforeunload or unload
+// handlers goes at once to DoClose and, for a windowless browser, OnBeforeClose. A page with
+// such handlers runs them first, in later loop iterations, and may keep the browser (the
+// user stays). A child-window browser whose DoClose agrees gets its close notification sent
+// to the top-level window that holds its window; OnBeforeClose comes when its own window is
+// destroyed.
 
-void BrowserImpl::CloseBrowser(bool /*force_close*/) {
+void BrowserImpl::CloseBrowser(bool force_close) {
+  if (!CefCurrentlyOn(TID_UI)) {
+    CefRefPtr<BrowserImpl> self = this;
+    PostTask([self, force_close]() { self->CloseBrowser(force_close); });
+    return;
+  }
+  bool ask_page;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
     ++close_requests_;
-    if (closed_ || close_pending_)
+    if (closed_)
       return;
-    close_pending_ = true;
+    const bool windowless = window_info_.windowless_rendering_enabled != 0;
+    // A close already under way goes on; force only turns a pending one into an accepted one.
+    if (closing_ != Closing::kNone && (windowless || !window_destroyed_)) {
+      if (force_close && closing_ == Closing::kPending)
+        closing_ = Closing::kAccepted;
+      return;
+    }
+    if (closing_ != Closing::kAccepted)
+      closing_ = force_close ? Closing::kAccepted : Closing::kPending;
+    ask_page = !window_destroyed_ && has_document_ && unload_handlers_;
+  }
+  if (!ask_page) {
+    CloseContents();
+    return;
   }
   CefRefPtr<BrowserImpl> self = this;
-  PostTask([self]() { self->RunDoClose(); });
+  RunBeforeUnload(true, [self](bool leave) {
+    {
+      std::lock_guard<std::mutex> lock(BrowsersMutex());
+      if (self->closed_)
+        return;
+      // Forced meanwhile: the page's answer no longer counts.
+      if (!leave && self->closing_ != Closing::kAccepted) {
+        self->closing_ = Closing::kNone;
+        return;
+      }
+    }
+    // The unload handler runs; the close goes on in a later iteration.
+    self->PostTask([self]() { self->CloseContents(); });
+  });
 }
 
 bool BrowserImpl::TryCloseBrowser() {
   if (!OnUiThreadOnly("TryCloseBrowser"))
     return false;
-  if (closed())
+  Closing state;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (closed_)
+      return true;
+    state = closing_;
+  }
+  if (state == Closing::kAccepted)
     return true;
-  CloseBrowser(false);
+  if (state == Closing::kNone)
+    CloseBrowser(false);
   return false;
 }
 
-void BrowserImpl::RunDoClose() {
-  if (closed())
-    return;
-  CefRefPtr<CefLifeSpanHandler> handler = LifeSpan();
-  if (handler && handler->DoClose(this)) {
-    // The client takes the close over; a later CloseBrowser asks again.
+void BrowserImpl::CloseContents() {
+  bool ask;
+  bool windowless = window_info_.windowless_rendering_enabled != 0;
+  {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
-    close_pending_ = false;
-    return;
+    if (closed_)
+      return;
+    // A browser whose window is gone can no longer refuse.
+    ask = windowless || !window_destroyed_;
   }
-  CefRefPtr<BrowserImpl> self = this;
-  PostTask([self]() { self->RunBeforeClose(); });
+  bool close = true;
+  if (ask) {
+    if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpan())
+      close = !handler->DoClose(this);
+  }
+  bool destroy;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (closed_)
+      return;
+    if (!close) {
+      // The client keeps the browser; a later CloseBrowser starts over.
+      closing_ = Closing::kNone;
+      return;
+    }
+    closing_ = Closing::kAccepted;
+    destroy = windowless || window_destroyed_;
+  }
+  if (destroy)
+    DestroyBrowser();
+  else
+    SendCloseNotification();
 }
 
-void BrowserImpl::RunBeforeClose() {
+void BrowserImpl::SendCloseNotification() {
+  const uintptr_t root = Windows().RootOf(window_);
+  if (root == 0)
+    return;
+  if (root == window_) {
+    // A top-level window of the engine's own (a popup, DevTools): its window procedure
+    // takes the notification and destroys the window.
+    PostTask([root]() { DestroyWindowTree(root); });
+    return;
+  }
+  // The client's window gets WM_CLOSE; the stand-in records it rather than sending it.
+  RecordCloseNotification(root);
+}
+
+void BrowserImpl::WindowDestroyed() {
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (closed_ || window_destroyed_)
+      return;
+    window_destroyed_ = true;
+    if (closing_ != Closing::kAccepted)
+      closing_ = Closing::kAccepted;
+  }
+  // As CloseBrowser(true) from the destruction: no DoClose, no page step.
+  CloseContents();
+}
+
+void BrowserImpl::DestroyBrowser() {
   CefRefPtr<BrowserImpl> devtools;
   CefRefPtr<BrowserImpl> inspected;
+  std::function<void(bool)> dialog;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
     if (closed_)
       return;
     // What loads stops without further events: the page goes with the browser.
     navigation_ = nullptr;
+    deferred_navigation_ = nullptr;
+    dialog.swap(dialog_);
     devtools.swap(devtools_);
     if (inspected_id_)
       inspected = Browsers().Find(inspected_id_);
@@ -132,9 +231,58 @@ void BrowserImpl::RunBeforeClose() {
     if (inspected && inspected->devtools_.get() == this)
       inspected->devtools_ = nullptr;
   }
-  if (window_)
-    Windows().Destroy(window_);
-  // client, frames and the inspected browser are released here, outside the lock.
+  if (window_ && !window_destroyed_)
+    DestroyWindowTree(window_);
+  // client, frames, the dialog and the inspected browser are released here, outside the lock.
+}
+
+// --- the page's beforeunload step ---------------------------------------------------------
+
+void BrowserImpl::SetUnloadHandlers(bool handlers, bool confirm) {
+  std::lock_guard<std::mutex> lock(BrowsersMutex());
+  unload_handlers_ = handlers || confirm;
+  confirms_leaving_ = confirm;
+}
+
+void BrowserImpl::RunBeforeUnload(bool for_close, std::function<void(bool)> done) {
+  CefRefPtr<BrowserImpl> self = this;
+  // The renderer runs the page's handler and answers in a later iteration.
+  PostTask([self, for_close, done]() {
+    bool confirm;
+    {
+      std::lock_guard<std::mutex> lock(BrowsersMutex());
+      if (self->closed_)
+        return;
+      // A forced close does not ask the user.
+      confirm = self->confirms_leaving_ && !(for_close && self->closing_ == Closing::kAccepted);
+    }
+    if (confirm)
+      self->ShowBeforeUnloadDialog(done);
+    else
+      done(true);
+  });
+}
+
+void BrowserImpl::ShowBeforeUnloadDialog(std::function<void(bool)> done) {
+  std::lock_guard<std::mutex> lock(BrowsersMutex());
+  dialog_ = std::move(done);
+}
+
+bool BrowserImpl::AnswerBeforeUnload(bool leave) {
+  std::function<void(bool)> done;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (closed_ || !dialog_)
+      return false;
+    done.swap(dialog_);
+  }
+  done(leave);
+  return true;
+}
+
+bool BrowserImpl::before_unload_dialog_showing() const {
+  std::lock_guard<std::mutex> lock(BrowsersMutex());
+  return !closed_ && dialog_ != nullptr;
 }
 
 bool BrowserImpl::Abandon() {
@@ -160,7 +308,7 @@ bool BrowserImpl::Abandon() {
   }
   EndRenderer();
   if (window_)
-    Windows().Destroy(window_);
+    Windows().DestroyTree(window_);
   return true;
 }
 

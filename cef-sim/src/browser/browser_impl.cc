@@ -41,8 +41,7 @@ BrowserImpl::BrowserImpl(int identifier,
       window_info_(params.window_info),
       settings_(params.settings),
       client_(params.client),
-      frame_rate_(params.settings.windowless_frame_rate > 0 ? params.settings.windowless_frame_rate
-                                                          : 30),
+      frame_rate_(params.settings.windowless_frame_rate),
       joining_renderer_(params.shared_renderer) {}
 
 void BrowserImpl::SetMainFrame(CefRefPtr<FrameImpl> frame) {
@@ -99,11 +98,6 @@ bool BrowserImpl::WindowlessOnly(const char* method) const {
 void BrowserImpl::NotifyCreated() {
   if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpan())
     handler->OnAfterCreated(this);
-}
-
-void BrowserImpl::AskViewRectLater() {
-  CefRefPtr<BrowserImpl> self = this;
-  PostUi([self]() { self->LayOutView(false); });
 }
 
 bool BrowserImpl::AskViewRect(CefRect* rect) {
@@ -367,24 +361,21 @@ bool BrowserImpl::IsWindowRenderingDisabled() {
 }
 
 void BrowserImpl::WasResized() {
-  // The engine lays the view out again and asks for its size.
-  if (IsWindowRenderingDisabled() && !closed()) {
-    CefRefPtr<BrowserImpl> self = this;
-    PostUi([self]() { self->LayOutView(true); });
-  }
+  ViewWasResized();
 }
 
 int BrowserImpl::GetWindowlessFrameRate() {
   if (!OnUiThreadOnly("GetWindowlessFrameRate"))
     return 0;
   std::lock_guard<std::mutex> lock(BrowsersMutex());
-  return frame_rate_;
+  // The engine's clamp: below 1 is its default of 30, above 60 is 60.
+  return frame_rate_ < 1 ? 30 : (frame_rate_ > 60 ? 60 : frame_rate_);
 }
 
 void BrowserImpl::SetWindowlessFrameRate(int frame_rate) {
   std::lock_guard<std::mutex> lock(BrowsersMutex());
   if (!closed_)
-    frame_rate_ = frame_rate < 1 ? 1 : (frame_rate > 60 ? 60 : frame_rate);
+    frame_rate_ = frame_rate;
 }
 
 }  // namespace cefsim

@@ -54,8 +54,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // Engine side (UI thread).
   void SetMainFrame(CefRefPtr<FrameImpl> frame);
   void NotifyCreated();
-  void AskViewRectLater();
   bool AskViewRect(CefRect* rect);
+  // A main-frame navigation asked for by the client (or the engine); see navigation.cc.
   void StartNavigation(const CefString& url, bool from_string, cef_transition_type_t transition);
   void NavigateSubframe(CefRefPtr<FrameImpl> frame, const CefString& url, bool user_gesture);
   // Runs work on the UI thread in a later loop iteration.
@@ -64,11 +64,20 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
                     const CefString& document);
   // The windowless view (src/view/browser_view.cc), UI thread. LayOutView asks the screen
   // information and the view rectangle, as the engine does after creation and WasResized,
-  // and with `repaint` paints the whole view at its new size.
-  void LayOutView(bool repaint);
-  void ViewPaint(bool popup, const std::vector<CefRect>& dirty, int count, int width, int height);
+  // and when the size or scale changed (or with `force`) tells the renderer and paints the
+  // whole view in a later frame.
+  void LayOutView(bool force);
+  // WasResized: at once on the UI thread, posted to it from elsewhere, and held while
+  // OnPaint runs until it has returned.
+  void ViewWasResized();
+  // A document committed and renders: the view paints it.
+  void ViewDocumentRendered();
+  // Damage of an element (pixels; null for all of it): a frame follows, at most one an
+  // interval of the frame rate.
+  void ViewDamage(bool popup, const CefRect* damage);
+  // The driver's frames, played back to back (cefsim/view.h, Paint).
+  void ViewPlayFrames(bool popup, const std::vector<CefRect>& dirty, int count);
   void ViewOpenPopup(const CefRect& rect);
-  void ViewMovePopup(const CefRect& rect);
   void ViewClosePopup();
   void ViewCursor(int cursor_type);
   void ViewStartDrag(const CefString& text, uint32 allowed_ops, int x, int y);
@@ -76,6 +85,13 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // Drops the client and frames without the close sequence (CefShutdown with the
   // browser still open); false when it had closed already.
   bool Abandon();
+  // The browser's own window was destroyed (browser_close.cc): OnBeforeClose follows at once.
+  void WindowDestroyed();
+  // The page's beforeunload and unload handlers (driver), and the user's answer to the
+  // beforeunload dialog; false when no dialog is showing.
+  void SetUnloadHandlers(bool handlers, bool confirm);
+  bool AnswerBeforeUnload(bool leave);
+  bool before_unload_dialog_showing() const;
 
   // The renderer process (browser_renderer.cc). Without a subprocess program the
   // browser has none and its pages stay in this process.
@@ -247,7 +263,37 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
 
  private:
   // Navigation steps (navigation.cc), each on the UI thread.
+  void RequestNavigation(std::shared_ptr<Navigation> navigation);
   void BeginNavigation(std::shared_ptr<Navigation> navigation);
+  void AskBeforeBrowse(std::shared_ptr<Navigation> navigation);
+  void SendRequest(std::shared_ptr<Navigation> navigation);
+  void SameDocumentNavigation(std::shared_ptr<Navigation> navigation);
+  // The document an overtaken navigation committed stops as by StopLoad after commit.
+  void StopOvertakenDocument(const std::shared_ptr<Navigation>& navigation);
+  // Loading ends: OnLoadingStateChange(false), then the title, as every time loading stops.
+  void StopLoading();
+  CefString DisplayTitle() const;
+  // Creates the windowless view when it has not been yet, asking its size.
+  void EnsureView();
+  // Calls of the navigation methods made while a callback that defers them runs
+  // (OnBeforeBrowse, OnLoadError, OnRenderProcessTerminated) wait for its end; only the last
+  // is kept, and it runs from a task posted when the callback returns.
+  class DeferNavigation {
+   public:
+    explicit DeferNavigation(BrowserImpl* browser);
+    ~DeferNavigation();
+    DeferNavigation(const DeferNavigation&) = delete;
+    DeferNavigation& operator=(const DeferNavigation&) = delete;
+
+   private:
+    BrowserImpl* browser_;
+  };
+  // True when the call was kept for later (the work runs then).
+  bool DeferIfLocked(std::function<void()> work);
+  // The page's beforeunload step (asynchronous): `done(true)` to go on, `done(false)` when
+  // the user chose to stay.
+  void RunBeforeUnload(bool for_close, std::function<void(bool)> done);
+  void ShowBeforeUnloadDialog(std::function<void(bool)> done);
   void CommitNavigation(std::shared_ptr<Navigation> navigation, Resource served);
   void ContinueNavigation(std::shared_ptr<Navigation> navigation);
   // The main-frame navigation ends before anything commits: OnLoadError with the code, then
@@ -260,7 +306,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool FetchThroughFactory(std::shared_ptr<Navigation> navigation);
   void FetchArrived(std::shared_ptr<Navigation> navigation,
                     const driver::ResourceReceived& received);
-  void FinishStop(CefString url);
   // A response the engine downloads ends the navigation before it commits
   // (navigation_download.cc).
   void EndAsDownload(std::shared_ptr<Navigation> navigation, const Resource& served);
@@ -283,9 +328,22 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool OnUiThreadOnly(const char* method) const;
   bool WindowlessOnly(const char* method) const;
 
-  // Close steps.
-  void RunDoClose();
-  void RunBeforeClose();
+  // The view's steps (src/view/browser_view.cc). ViewBounds asks GetViewRect, which must
+  // give a non-empty rectangle (`asked_for` names the check that fails otherwise).
+  bool ViewBounds(CefRect* rect, const char* asked_for);
+  void ScreenInfoForRenderer();
+  // The element's size in pixels: the view's from GetViewRect (`ask`) or from its last
+  // answer, the open popup's from its place; false when it has none.
+  bool ElementSize(bool popup, bool ask, int* width, int* height);
+  void ViewFrame(bool popup);
+  // One OnPaint: a fresh frame (`new_content`) or the last one again.
+  void PaintElement(bool popup, int width, int height, const CefRect& dirty, bool new_content);
+  void AnswerDragCursor(uint32 operation);
+
+  // Close steps (browser_close.cc).
+  void CloseContents();
+  void SendCloseNotification();
+  void DestroyBrowser();
 
   // The handlers of the browser's client, null when it has none (or no longer one).
   CefRefPtr<CefClient> client() const;
@@ -312,17 +370,29 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   std::vector<CefRefPtr<FrameImpl>> subframes_;
   std::vector<CefString> history_;
   int history_index_ = -1;
+  // The title of each history entry, as its document last set it.
+  std::vector<CefString> history_titles_;
   bool loading_ = false;
   bool has_document_ = false;
+  bool view_created_ = false;
+  // The main-frame navigation from its start to the end of its loading.
   std::shared_ptr<Navigation> navigation_;
-  uint64_t requested_navigations_ = 0;
-  uint64_t stopped_below_ = 0;
+  int navigation_locks_ = 0;
+  std::function<void()> deferred_navigation_;
+  // The current document's handlers (a new document has none) and the dialog showing.
+  bool unload_handlers_ = false;
+  bool confirms_leaving_ = false;
+  std::function<void(bool)> dialog_;
   double zoom_level_ = 0;
   int frame_rate_;
   CefRefPtr<BrowserImpl> devtools_;
   int show_devtools_calls_ = 0;
   int close_requests_ = 0;
-  bool close_pending_ = false;
+  // The engine's close states: none, asked (the page or the client may still refuse),
+  // accepted (forced, or the client agreed); closed_ is the last, completed.
+  enum class Closing { kNone, kPending, kAccepted };
+  Closing closing_ = Closing::kNone;
+  bool window_destroyed_ = false;
   bool closed_ = false;
   std::vector<driver::Script> scripts_;
   std::vector<CefRect> view_rects_;

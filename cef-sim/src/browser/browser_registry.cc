@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "src/engine.h"
+#include "cefsim/native_windows.h"
 #include "src/native_windows.h"
 
 namespace cefsim {
@@ -48,6 +49,11 @@ CefRefPtr<BrowserImpl> CreateBrowserNow(const BrowserParams& params, const CefSt
     if (!State().running() || !State().on_ui_thread() || !State().context_valid)
       return nullptr;
   }
+  // A windowless browser is painted through its client's render handler; without one the
+  // engine makes none.
+  if (params.window_info.windowless_rendering_enabled &&
+      (!params.client || !params.client->GetRenderHandler()))
+    return nullptr;
   CefRefPtr<BrowserImpl> browser;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
@@ -65,13 +71,61 @@ CefRefPtr<BrowserImpl> CreateBrowserNow(const BrowserParams& params, const CefSt
   }
   browser->StartRenderer();
   browser->NotifyCreated();
-  if (params.window_info.windowless_rendering_enabled)
-    browser->AskViewRectLater();
   // A page's window.open navigates its popup as a link does.
   if (!url.empty())
     browser->StartNavigation(url, false, params.opener_id != 0 ? TT_LINK : TT_EXPLICIT);
   return browser;
 }
+
+namespace {
+
+std::mutex& NotificationsMutex() {
+  static std::mutex* mutex = new std::mutex();
+  return *mutex;
+}
+
+std::vector<uintptr_t>& Notifications() {
+  static std::vector<uintptr_t>* list = new std::vector<uintptr_t>();
+  return *list;
+}
+
+}  // namespace
+
+void RecordCloseNotification(uintptr_t window) {
+  std::lock_guard<std::mutex> lock(NotificationsMutex());
+  Notifications().push_back(window);
+}
+
+void DestroyWindowTree(uintptr_t handle) {
+  std::vector<uintptr_t> gone = Windows().DestroyTree(handle);
+  std::vector<CefRefPtr<BrowserImpl>> browsers;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    browsers = Browsers().all();
+  }
+  for (uintptr_t window : gone) {
+    for (const CefRefPtr<BrowserImpl>& browser : browsers) {
+      if (browser->window() == window)
+        browser->WindowDestroyed();
+    }
+  }
+}
+
+namespace driver {
+
+std::vector<uintptr_t> CloseNotifications() {
+  std::lock_guard<std::mutex> lock(NotificationsMutex());
+  return Notifications();
+}
+
+bool DestroyNativeWindow(uintptr_t handle) {
+  if (!Windows().Exists(handle))
+    return false;
+  DestroyWindowTree(handle);
+  return true;
+}
+
+}  // namespace driver
 
 size_t HeldBrowserClients() {
   std::vector<CefRefPtr<BrowserImpl>> browsers;

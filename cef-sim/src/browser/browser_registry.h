@@ -1,6 +1,7 @@
 #ifndef CEFSIM_SRC_BROWSER_BROWSER_REGISTRY_H_
 #define CEFSIM_SRC_BROWSER_BROWSER_REGISTRY_H_
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -37,10 +38,17 @@ BrowserRegistry& Browsers();
 // The browser under that identifier, closed or not; null when there is none. Takes the lock.
 CefRefPtr<BrowserImpl> FindBrowser(int identifier);
 
-// Creates a browser on the UI thread and announces it with OnAfterCreated; navigates to
-// url (when not empty) from the next loop iteration. Null when the engine is not
-// running or the context is not yet initialised.
+// Creates a browser on the UI thread and announces it with OnAfterCreated; with an address
+// the view is laid out and the navigation starts inside the call. Null when the engine is
+// not running, the context is not yet initialised, or a windowless browser's client has no
+// render handler.
 CefRefPtr<BrowserImpl> CreateBrowserNow(const BrowserParams& params, const CefString& url);
+
+// Destroys the window and those below it (UI thread); each browser whose own window goes
+// learns it at once, as the engine does from the window's destruction.
+void DestroyWindowTree(uintptr_t handle);
+// A close notification (WM_CLOSE) the engine sends to a client's window, kept for the driver.
+void RecordCloseNotification(uintptr_t window);
 
 // Browsers not yet closed that hold a client.
 size_t HeldBrowserClients();

@@ -163,6 +163,7 @@ void BrowserImpl::RendererCommit(int64 frame_id,
                                  int64 parent_id,
                                  const CefString& url,
                                  const CefString& title) {
+  ViewDocumentRendered();
   if (std::shared_ptr<RendererHost> host = renderer()) {
     host->Send(
         WireWriter(WireKind::kCommit).I64(frame_id).I64(parent_id).Str(url).Str(title));
@@ -322,8 +323,10 @@ void BrowserImpl::OnRendererGone(const ChildExit& exit) {
   // A renderer that ended with success was ended by the engine; only other ends count.
   if (closed() || (!exit.signaled && exit.exit_code == 0))
     return;
-  if (CefRefPtr<CefRequestHandler> handler = Requests())
+  if (CefRefPtr<CefRequestHandler> handler = Requests()) {
+    DeferNavigation defer(this);
     handler->OnRenderProcessTerminated(this, StatusOf(exit));
+  }
 }
 
 void BrowserImpl::EndRenderer() {

@@ -125,6 +125,23 @@ uintptr_t ChildWindow(int id) {
   });
 }
 
+bool SetUnloadHandlers(int id, bool handlers, bool confirm) {
+  CefRefPtr<BrowserImpl> browser = FindBrowser(id);
+  if (!browser || browser->closed())
+    return false;
+  browser->SetUnloadHandlers(handlers, confirm);
+  return true;
+}
+
+bool BeforeUnloadDialogShowing(int id) {
+  return Read(id, false, [](CefRefPtr<BrowserImpl> b) { return b->before_unload_dialog_showing(); });
+}
+
+bool AnswerBeforeUnload(int id, bool leave) {
+  CefRefPtr<BrowserImpl> browser = FindBrowser(id);
+  return browser && browser->AnswerBeforeUnload(leave);
+}
+
 std::vector<CefString> EngineLoggedConsoleMessages() {
   return ConsoleMessagesLogged();
 }

@@ -28,6 +28,8 @@ class FrameImpl : public CefFrame {
   void Detach();
   bool attached() const { return attached_; }
   void Commit(const CefString& url, std::shared_ptr<Page> page);
+  // A same-document navigation: the document stays, its address changes.
+  void SetUrl(const CefString& url) { url_ = url; }
   std::shared_ptr<Page> page() const { return page_; }
   const CefString& url() const { return url_; }
 

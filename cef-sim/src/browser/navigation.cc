@@ -1,21 +1,24 @@
 // Navigations of a browser's frames, with the engine's events in the engine's order:
-//   OnBeforeBrowse(main)                      true cancels, nothing else follows
-//   OnLoadingStateChange(true)
-//   OnAddressChange, OnLoadStart(main)        the document commits
+//   OnLoadingStateChange(true)                inside the client's call (not repeated)
+//   [the current page's beforeunload step]    later, only when a page is showing
+//   OnBeforeBrowse(main)                      true: OnLoadError(ERR_ABORTED), loading ends
+//   OnLoadStart(main), OnAddressChange        the document commits (a later iteration)
+//   OnTitleChange                             when the document sets a new title
 //   per subframe: OnBeforeBrowse, OnLoadStart, OnLoadEnd
-//   OnTitleChange                             when the document has a title
 //   OnLoadEnd(main)
-//   OnLoadingStateChange(false)
-// A navigation that fails before it commits gives OnLoadError between the two loading
-// state changes instead. A navigation begins in the loop iteration after the call that
-// asked for it; held loads (driver) pause after OnLoadStart(main).
+//   OnLoadingStateChange(false), OnTitleChange   every time loading stops
+// A navigation that fails before it commits gives OnLoadError instead of the commit. Held
+// loads (driver) pause after the commit. A new navigation of the main frame overtakes the
+// one in progress: one not yet committed ends with OnLoadError(ERR_ABORTED) at once, a
+// committed document still loading stops when the new one commits.
 //
-// Threads: everything here runs on the UI thread. After every client callback the
-// navigation checks that it is still the browser's current one, since the callback may
-// have stopped it, started another or closed the browser.
+// Threads: everything here runs on the UI thread; a call made elsewhere is posted there.
+// After every client callback the navigation checks that it is still the browser's
+// current one, since the callback may have stopped it or closed the browser.
 
 #include <utility>
 
+#include "include/cef_task.h"
 #include "src/browser/browser_impl.h"
 #include "src/browser/browser_registry.h"
 #include "src/browser/navigation.h"
@@ -26,10 +29,70 @@
 namespace cefsim {
 namespace {
 
-const char kAbortedText[] = "net::ERR_ABORTED";
-const char kNameNotResolvedText[] = "net::ERR_NAME_NOT_RESOLVED";
+// The engine's short names of its error codes.
+const char kAbortedText[] = "ERR_ABORTED";
+const char kNameNotResolvedText[] = "ERR_NAME_NOT_RESOLVED";
+
+std::string WithoutFragment(const std::string& url) {
+  return url.substr(0, url.find('#'));
+}
+
+// The address as the engine shows it for a document without a title: no user name or
+// password, no leading "http://", no slash after a bare host, only the file name of a file.
+std::string DisplayedAddress(std::string url) {
+  if (url.compare(0, 7, "file://") == 0) {
+    size_t slash = url.find_last_of('/');
+    return url.substr(slash + 1);
+  }
+  size_t scheme_end = url.find("://");
+  if (scheme_end != std::string::npos) {
+    size_t host_start = scheme_end + 3;
+    size_t host_end = url.find_first_of("/?#", host_start);
+    size_t at = url.rfind('@', host_end == std::string::npos ? url.size() : host_end);
+    if (at != std::string::npos && at >= host_start)
+      url.erase(host_start, at + 1 - host_start);
+  }
+  if (url.compare(0, 7, "http://") == 0)
+    url.erase(0, 7);
+  size_t first_slash = url.find('/', url.find("://") == std::string::npos ? 0 : url.find("://") + 3);
+  if (first_slash != std::string::npos && first_slash + 1 == url.size())
+    url.erase(first_slash);
+  return url;
+}
 
 }  // namespace
+
+// --- deferred navigation calls -------------------------------------------------------------
+
+BrowserImpl::DeferNavigation::DeferNavigation(BrowserImpl* browser) : browser_(browser) {
+  std::lock_guard<std::mutex> lock(BrowsersMutex());
+  ++browser_->navigation_locks_;
+}
+
+BrowserImpl::DeferNavigation::~DeferNavigation() {
+  std::function<void()> work;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (--browser_->navigation_locks_ == 0)
+      work.swap(browser_->deferred_navigation_);
+  }
+  if (work)
+    browser_->PostTask(std::move(work));
+}
+
+bool BrowserImpl::DeferIfLocked(std::function<void()> work) {
+  if (!CefCurrentlyOn(TID_UI)) {
+    PostTask(std::move(work));
+    return true;
+  }
+  std::lock_guard<std::mutex> lock(BrowsersMutex());
+  if (navigation_locks_ == 0)
+    return false;
+  deferred_navigation_ = std::move(work);
+  return true;
+}
+
+// --- what the client asks for ----------------------------------------------------------------
 
 void BrowserImpl::StartNavigation(const CefString& url,
                                   bool from_string,
@@ -38,17 +101,33 @@ void BrowserImpl::StartNavigation(const CefString& url,
   navigation->kind = from_string ? Navigation::Kind::kString : Navigation::Kind::kLoad;
   navigation->url = url;
   navigation->transition = transition;
+  if (from_string) {
+    // The renderer shows the text itself: no request, and the events come once the
+    // renderer has it.
+    CefRefPtr<BrowserImpl> self = this;
+    PostTask([self, navigation]() { self->RequestNavigation(navigation); });
+    return;
+  }
+  RequestNavigation(navigation);
+}
+
+void BrowserImpl::RequestNavigation(std::shared_ptr<Navigation> navigation) {
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
     if (closed_)
       return;
-    navigation->sequence = ++requested_navigations_;
   }
   CefRefPtr<BrowserImpl> self = this;
-  PostTask([self, navigation]() { self->BeginNavigation(navigation); });
+  if (navigation->kind != Navigation::Kind::kString &&
+      DeferIfLocked([self, navigation]() { self->RequestNavigation(navigation); }))
+    return;
+  BeginNavigation(navigation);
 }
 
 void BrowserImpl::StartHistoryNavigation(int offset) {
+  CefRefPtr<BrowserImpl> self = this;
+  if (DeferIfLocked([self, offset]() { self->StartHistoryNavigation(offset); }))
+    return;
   std::shared_ptr<Navigation> navigation = std::make_shared<Navigation>();
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
@@ -61,13 +140,14 @@ void BrowserImpl::StartHistoryNavigation(int offset) {
     navigation->history_index = target;
     navigation->transition =
         static_cast<cef_transition_type_t>(TT_EXPLICIT | TT_FORWARD_BACK_FLAG);
-    navigation->sequence = ++requested_navigations_;
   }
-  CefRefPtr<BrowserImpl> self = this;
-  PostTask([self, navigation]() { self->BeginNavigation(navigation); });
+  BeginNavigation(navigation);
 }
 
 void BrowserImpl::Reload() {
+  CefRefPtr<BrowserImpl> self = this;
+  if (DeferIfLocked([self]() { self->Reload(); }))
+    return;
   std::shared_ptr<Navigation> navigation = std::make_shared<Navigation>();
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
@@ -78,10 +158,8 @@ void BrowserImpl::Reload() {
     navigation->url = history_[history_index_];
     navigation->history_index = history_index_;
     navigation->transition = TT_RELOAD;
-    navigation->sequence = ++requested_navigations_;
   }
-  CefRefPtr<BrowserImpl> self = this;
-  PostTask([self, navigation]() { self->BeginNavigation(navigation); });
+  BeginNavigation(navigation);
 }
 
 void BrowserImpl::ReloadIgnoreCache() {
@@ -90,41 +168,38 @@ void BrowserImpl::ReloadIgnoreCache() {
 }
 
 void BrowserImpl::StopLoad() {
-  CefString url;
+  CefRefPtr<BrowserImpl> self = this;
+  if (DeferIfLocked([self]() { self->StopLoad(); }))
+    return;
+  std::shared_ptr<Navigation> navigation;
+  std::function<void(bool)> dialog;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
-    if (closed_)
+    if (closed_ || !navigation_)
       return;
-    // Navigations asked for but not begun are dropped too.
-    stopped_below_ = requested_navigations_ + 1;
-    if (!navigation_)
-      return;
-    navigation_->aborted = true;
-    url = navigation_->url;
-    navigation_ = nullptr;
+    navigation.swap(navigation_);
+    navigation->aborted = true;
+    // A navigation waiting for the page's beforeunload answer ends without it.
+    dialog.swap(dialog_);
   }
-  CefRefPtr<BrowserImpl> self = this;
-  PostTask([self, url]() { self->FinishStop(url); });
-}
-
-void BrowserImpl::FinishStop(CefString url) {
   CefRefPtr<FrameImpl> main_frame;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
-    if (closed_)
-      return;
     main_frame = main_frame_;
   }
-  if (CefRefPtr<CefLoadHandler> handler = Load())
-    handler->OnLoadError(this, main_frame, ERR_ABORTED, kAbortedText, url);
-  bool idle;
-  {
-    std::lock_guard<std::mutex> lock(BrowsersMutex());
-    idle = !closed_ && !navigation_ && loading_;
+  if (navigation->overtaken)
+    StopOvertakenDocument(navigation);
+  if (CefRefPtr<CefLoadHandler> handler = Load()) {
+    DeferNavigation defer(this);
+    handler->OnLoadError(this, main_frame, ERR_ABORTED, kAbortedText, navigation->url);
+    // After the commit the document's own load ends too, with the error as its status.
+    if (navigation->committed)
+      handler->OnLoadEnd(this, main_frame, ERR_ABORTED);
   }
-  if (idle)
-    LoadingStateChanged(false);
+  StopLoading();
 }
+
+// --- the steps -----------------------------------------------------------------------------
 
 bool BrowserImpl::StillCurrent(const std::shared_ptr<Navigation>& navigation) const {
   std::lock_guard<std::mutex> lock(BrowsersMutex());
@@ -136,6 +211,8 @@ void BrowserImpl::LoadingStateChanged(bool loading) {
   bool can_go_forward;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (closed_)
+      return;
     loading_ = loading;
     can_go_back = history_index_ > 0;
     can_go_forward = history_index_ + 1 < static_cast<int>(history_.size());
@@ -144,47 +221,209 @@ void BrowserImpl::LoadingStateChanged(bool loading) {
     handler->OnLoadingStateChange(this, loading, can_go_back, can_go_forward);
 }
 
+CefString BrowserImpl::DisplayTitle() const {
+  std::lock_guard<std::mutex> lock(BrowsersMutex());
+  if (!main_frame_)
+    return CefString();
+  if (std::shared_ptr<Page> page = main_frame_->page()) {
+    CefString title = page->title();
+    if (!title.empty())
+      return title;
+  }
+  return DisplayedAddress(main_frame_->url().ToString());
+}
+
+void BrowserImpl::StopLoading() {
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (closed_ || !loading_ || navigation_)
+      return;
+  }
+  LoadingStateChanged(false);
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (closed_ || navigation_)
+      return;
+  }
+  // Every stop of loading reports the title once more, changed or not.
+  if (CefRefPtr<CefDisplayHandler> handler = Display())
+    handler->OnTitleChange(this, DisplayTitle());
+}
+
+void BrowserImpl::EnsureView() {
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (view_created_ || window_info_.windowless_rendering_enabled == 0)
+      return;
+    view_created_ = true;
+  }
+  LayOutView(false);
+}
+
 void BrowserImpl::BeginNavigation(std::shared_ptr<Navigation> navigation) {
   CefRefPtr<FrameImpl> main_frame;
+  std::shared_ptr<Navigation> previous;
+  bool was_loading;
+  bool same_document;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
-    // Closed, stopped, or overtaken by a later request before it began.
-    if (closed_ || navigation->sequence < stopped_below_ ||
-        navigation->sequence != requested_navigations_)
+    if (closed_)
       return;
     main_frame = main_frame_;
+    const std::string now = main_frame_->url().ToString();
+    const std::string next = navigation->url.ToString();
+    same_document = navigation->kind == Navigation::Kind::kLoad && has_document_ &&
+                    next.find('#') != std::string::npos && next != now &&
+                    WithoutFragment(next) == WithoutFragment(now);
   }
-  if (CefRefPtr<CefRequestHandler> handler = Requests()) {
-    CefRefPtr<RequestImpl> request =
-        RequestImpl::ForNavigation(navigation->url, RT_MAIN_FRAME, navigation->transition);
-    if (handler->OnBeforeBrowse(this, main_frame, request.get(), false, false))
-      return;
+  if (same_document) {
+    SameDocumentNavigation(navigation);
+    return;
   }
-  bool was_loading;
+  EnsureView();
+  std::function<void(bool)> dialog;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
-    if (closed_ || navigation->sequence < stopped_below_ ||
-        navigation->sequence != requested_navigations_)
+    if (closed_)
       return;
-    // A navigation still in progress is overtaken and ends without events of its own.
-    if (navigation_)
-      navigation_->aborted = true;
+    previous = navigation_;
+    if (previous)
+      previous->aborted = true;
     navigation_ = navigation;
     was_loading = loading_;
+    dialog.swap(dialog_);
+    if (previous && previous->committed)
+      navigation->overtaken = previous;
+    else if (previous)
+      navigation->overtaken = previous->overtaken;
+  }
+  // A navigation not yet committed ends when the new one starts; the loading state stays.
+  if (previous && !previous->committed) {
+    if (CefRefPtr<CefLoadHandler> handler = Load()) {
+      DeferNavigation defer(this);
+      handler->OnLoadError(this, main_frame, ERR_ABORTED, kAbortedText, previous->url);
+    }
+    if (!StillCurrent(navigation))
+      return;
   }
   if (!was_loading) {
     LoadingStateChanged(true);
     if (!StillCurrent(navigation))
       return;
   }
-
-  // A factory's address goes on in CommitNavigation once fetched (navigation_fetch.cc).
-  if (navigation->kind != Navigation::Kind::kString && FetchThroughFactory(navigation))
+  if (navigation->kind == Navigation::Kind::kString) {
+    Resource text;
+    text.status = 0;
+    CommitNavigation(navigation, text);
     return;
-  Resource served;
-  if (navigation->kind != Navigation::Kind::kString)
-    served = Web().Lookup(navigation->url);
-  CommitNavigation(navigation, served);
+  }
+  bool live_page;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    live_page = has_document_;
+  }
+  if (!live_page) {
+    AskBeforeBrowse(navigation);
+    return;
+  }
+  // A page is showing: its renderer runs the beforeunload step first.
+  CefRefPtr<BrowserImpl> self = this;
+  RunBeforeUnload(false, [self, navigation](bool leave) {
+    if (!self->StillCurrent(navigation))
+      return;
+    if (leave) {
+      self->AskBeforeBrowse(navigation);
+      return;
+    }
+    // The user stays: the navigation ends there, without an error.
+    {
+      std::lock_guard<std::mutex> lock(BrowsersMutex());
+      self->navigation_ = nullptr;
+    }
+    if (navigation->overtaken)
+      self->StopOvertakenDocument(navigation);
+    self->StopLoading();
+  });
+}
+
+void BrowserImpl::AskBeforeBrowse(std::shared_ptr<Navigation> navigation) {
+  CefRefPtr<FrameImpl> main_frame;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    main_frame = main_frame_;
+  }
+  bool cancel = false;
+  if (CefRefPtr<CefRequestHandler> handler = Requests()) {
+    CefRefPtr<RequestImpl> request =
+        RequestImpl::ForNavigation(navigation->url, RT_MAIN_FRAME, navigation->transition);
+    DeferNavigation defer(this);
+    cancel = handler->OnBeforeBrowse(this, main_frame, request.get(), false, false);
+  }
+  if (!StillCurrent(navigation))
+    return;
+  if (cancel) {
+    EndBeforeCommit(navigation, ERR_ABORTED, kAbortedText);
+    return;
+  }
+  // The request goes out; its answer arrives in a later iteration.
+  CefRefPtr<BrowserImpl> self = this;
+  PostTask([self, navigation]() { self->SendRequest(navigation); });
+}
+
+void BrowserImpl::SendRequest(std::shared_ptr<Navigation> navigation) {
+  if (!StillCurrent(navigation))
+    return;
+  // A factory's address goes on in CommitNavigation once fetched (navigation_fetch.cc).
+  if (FetchThroughFactory(navigation))
+    return;
+  CommitNavigation(navigation, Web().Lookup(navigation->url));
+}
+
+void BrowserImpl::SameDocumentNavigation(std::shared_ptr<Navigation> navigation) {
+  CefRefPtr<FrameImpl> main_frame;
+  bool was_loading;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    main_frame = main_frame_;
+    was_loading = loading_;
+  }
+  if (!was_loading)
+    LoadingStateChanged(true);
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (closed_)
+      return;
+    // The same document under a new history entry.
+    history_.resize(history_index_ + 1);
+    history_titles_.resize(history_index_ + 1);
+    history_.push_back(navigation->url);
+    history_titles_.push_back(history_titles_.empty() ? CefString() : history_titles_.back());
+    history_index_ = static_cast<int>(history_.size()) - 1;
+    main_frame_->SetUrl(navigation->url);
+  }
+  if (CefRefPtr<CefDisplayHandler> handler = Display())
+    handler->OnAddressChange(this, main_frame, navigation->url);
+  if (!was_loading)
+    StopLoading();
+}
+
+void BrowserImpl::StopOvertakenDocument(const std::shared_ptr<Navigation>& navigation) {
+  std::shared_ptr<Navigation> old = navigation->overtaken;
+  navigation->overtaken = nullptr;
+  if (!old)
+    return;
+  CefRefPtr<FrameImpl> main_frame;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    main_frame = main_frame_;
+  }
+  if (CefRefPtr<CefLoadHandler> handler = Load()) {
+    {
+      DeferNavigation defer(this);
+      handler->OnLoadError(this, main_frame, ERR_ABORTED, kAbortedText, old->url);
+    }
+    handler->OnLoadEnd(this, main_frame, ERR_ABORTED);
+  }
 }
 
 void BrowserImpl::EndBeforeCommit(const std::shared_ptr<Navigation>& navigation,
@@ -193,17 +432,16 @@ void BrowserImpl::EndBeforeCommit(const std::shared_ptr<Navigation>& navigation,
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
     navigation_ = nullptr;
+    navigation->aborted = true;
     main_frame = main_frame_;
   }
-  if (CefRefPtr<CefLoadHandler> handler = Load())
+  if (navigation->overtaken)
+    StopOvertakenDocument(navigation);
+  if (CefRefPtr<CefLoadHandler> handler = Load()) {
+    DeferNavigation defer(this);
     handler->OnLoadError(this, main_frame, code, text, navigation->url);
-  bool idle;
-  {
-    std::lock_guard<std::mutex> lock(BrowsersMutex());
-    idle = !closed_ && !navigation_;
   }
-  if (idle)
-    LoadingStateChanged(false);
+  StopLoading();
 }
 
 void BrowserImpl::CommitNavigation(std::shared_ptr<Navigation> navigation, Resource served) {
@@ -221,6 +459,12 @@ void BrowserImpl::CommitNavigation(std::shared_ptr<Navigation> navigation, Resou
     EndAsDownload(navigation, served);
     return;
   }
+  // The document still loading from before stops first.
+  if (navigation->overtaken) {
+    StopOvertakenDocument(navigation);
+    if (!StillCurrent(navigation))
+      return;
+  }
 
   ReplaceGoneRenderer();
   // The document commits: history, the main frame's page, and new subframes.
@@ -228,16 +472,22 @@ void BrowserImpl::CommitNavigation(std::shared_ptr<Navigation> navigation, Resou
   std::vector<CefRefPtr<FrameImpl>> gone;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
+    navigation->committed = true;
     if (navigation->kind == Navigation::Kind::kHistory ||
         navigation->kind == Navigation::Kind::kReload) {
       history_index_ = navigation->history_index;
       history_[history_index_] = navigation->url;
     } else {
       history_.resize(history_index_ + 1);
+      history_titles_.resize(history_index_ + 1);
       history_.push_back(navigation->url);
+      history_titles_.push_back(CefString());
       history_index_ = static_cast<int>(history_.size()) - 1;
     }
     has_document_ = true;
+    // A new document has no unload handlers until its page adds them.
+    unload_handlers_ = false;
+    confirms_leaving_ = false;
     main_frame_->Commit(navigation->url, page);
     gone.swap(subframes_);
     for (const CefRefPtr<FrameImpl>& frame : gone)
@@ -256,13 +506,14 @@ void BrowserImpl::CommitNavigation(std::shared_ptr<Navigation> navigation, Resou
   RendererCommit(main_frame_id_, 0, navigation->url, served.title);
   RequestSubresources(identifier_, main_frame.get(), page);
 
-  if (CefRefPtr<CefDisplayHandler> handler = Display()) {
-    handler->OnAddressChange(this, main_frame, navigation->url);
+  // From OnLoadStart on the frame's address is the new one.
+  if (CefRefPtr<CefLoadHandler> handler = Load()) {
+    handler->OnLoadStart(this, main_frame, navigation->transition);
     if (!StillCurrent(navigation))
       return;
   }
-  if (CefRefPtr<CefLoadHandler> handler = Load()) {
-    handler->OnLoadStart(this, main_frame, navigation->transition);
+  if (CefRefPtr<CefDisplayHandler> handler = Display()) {
+    handler->OnAddressChange(this, main_frame, navigation->url);
     if (!StillCurrent(navigation))
       return;
   }
@@ -279,26 +530,34 @@ void BrowserImpl::ContinueNavigation(std::shared_ptr<Navigation> navigation) {
   std::shared_ptr<Page> page;
   std::vector<CefRefPtr<FrameImpl>> subframes;
   CefRefPtr<FrameImpl> main_frame;
+  bool new_title = false;
+  CefString title;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
     main_frame = main_frame_;
     page = main_frame_->page();
     subframes = subframes_;
+    title = page->title();
+    // The title is announced while the head is parsed, when it differs from the one the
+    // history entry already has.
+    if (!title.empty() && history_index_ >= 0 &&
+        history_titles_[history_index_] != title) {
+      history_titles_[history_index_] = title;
+      new_title = true;
+    }
+  }
+  if (new_title) {
+    if (CefRefPtr<CefDisplayHandler> handler = Display()) {
+      handler->OnTitleChange(this, title);
+      if (!StillCurrent(navigation))
+        return;
+    }
   }
   std::vector<CefString> subframe_urls = page->subframe_urls();
   for (size_t i = 0; i < subframes.size() && i < subframe_urls.size(); ++i) {
     NavigateSubframe(subframes[i], subframe_urls[i], false);
     if (!StillCurrent(navigation))
       return;
-  }
-
-  CefString title = page->title();
-  if (!title.empty()) {
-    if (CefRefPtr<CefDisplayHandler> handler = Display()) {
-      handler->OnTitleChange(this, title);
-      if (!StillCurrent(navigation))
-        return;
-    }
   }
   if (CefRefPtr<CefLoadHandler> handler = Load()) {
     handler->OnLoadEnd(this, main_frame, page->status());
@@ -309,7 +568,7 @@ void BrowserImpl::ContinueNavigation(std::shared_ptr<Navigation> navigation) {
     std::lock_guard<std::mutex> lock(BrowsersMutex());
     navigation_ = nullptr;
   }
-  LoadingStateChanged(false);
+  StopLoading();
 }
 
 void BrowserImpl::NavigateSubframe(CefRefPtr<FrameImpl> frame,
@@ -329,8 +588,18 @@ void BrowserImpl::NavigateSubframe(CefRefPtr<FrameImpl> frame,
   }
   if (CefRefPtr<CefRequestHandler> handler = Requests()) {
     CefRefPtr<RequestImpl> request = RequestImpl::ForNavigation(url, RT_SUB_FRAME, transition);
-    if (handler->OnBeforeBrowse(this, frame, request.get(), user_gesture, false))
+    bool cancel;
+    {
+      DeferNavigation defer(this);
+      cancel = handler->OnBeforeBrowse(this, frame, request.get(), user_gesture, false);
+    }
+    if (cancel) {
+      if (CefRefPtr<CefLoadHandler> load = Load()) {
+        DeferNavigation defer(this);
+        load->OnLoadError(this, frame, ERR_ABORTED, kAbortedText, url);
+      }
       return;
+    }
   }
   Resource served = Web().Lookup(url);
   // Downloads: navigation_download.cc.
@@ -355,6 +624,7 @@ void BrowserImpl::NavigateSubframe(CefRefPtr<FrameImpl> frame,
   if (!handler)
     return;
   if (served.unreachable) {
+    DeferNavigation defer(this);
     handler->OnLoadError(this, frame, ERR_NAME_NOT_RESOLVED, kNameNotResolvedText, url);
     return;
   }

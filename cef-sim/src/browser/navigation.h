@@ -2,6 +2,7 @@
 #define CEFSIM_SRC_BROWSER_NAVIGATION_H_
 
 #include <cstdint>
+#include <memory>
 
 #include "include/cef_base.h"
 
@@ -11,12 +12,15 @@ namespace cefsim {
 struct Navigation {
   enum class Kind { kLoad, kString, kReload, kHistory };
 
-  uint64_t sequence = 0;
   Kind kind = Kind::kLoad;
   CefString url;
   cef_transition_type_t transition = TT_EXPLICIT;
   int history_index = -1;  // the entry a history navigation goes to
   bool aborted = false;
+  bool committed = false;
+  // A navigation that had committed its document and was still loading when this one
+  // began: its document stops when this one commits or ends.
+  std::shared_ptr<Navigation> overtaken;
 };
 
 }  // namespace cefsim

@@ -16,7 +16,7 @@ namespace cefsim {
 void BrowserImpl::EndAsDownload(std::shared_ptr<Navigation> navigation,
                                 const Resource& served) {
   StartResponseDownload(this, navigation->url, served);
-  EndBeforeCommit(navigation, ERR_ABORTED, "net::ERR_ABORTED");
+  EndBeforeCommit(navigation, ERR_ABORTED, "ERR_ABORTED");
 }
 
 void BrowserImpl::EndSubframeAsDownload(CefRefPtr<FrameImpl> frame,
@@ -29,7 +29,7 @@ void BrowserImpl::EndSubframeAsDownload(CefRefPtr<FrameImpl> frame,
   }
   StartResponseDownload(this, url, served);
   if (CefRefPtr<CefLoadHandler> handler = Load())
-    handler->OnLoadError(this, frame, ERR_ABORTED, "net::ERR_ABORTED", url);
+    handler->OnLoadError(this, frame, ERR_ABORTED, "ERR_ABORTED", url);
 }
 
 }  // namespace cefsim

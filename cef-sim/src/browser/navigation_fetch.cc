@@ -19,21 +19,25 @@
 namespace cefsim {
 namespace {
 
-// The engine's names for the errors a fetch ends with.
+// The engine's short names for the errors a fetch ends with.
 std::string ErrorText(int code) {
   switch (code) {
     case ERR_FAILED:
-      return "net::ERR_FAILED";
+      return "ERR_FAILED";
     case ERR_ABORTED:
-      return "net::ERR_ABORTED";
+      return "ERR_ABORTED";
     case ERR_INVALID_ARGUMENT:
-      return "net::ERR_INVALID_ARGUMENT";
+      return "ERR_INVALID_ARGUMENT";
     case ERR_FILE_NOT_FOUND:
-      return "net::ERR_FILE_NOT_FOUND";
+      return "ERR_FILE_NOT_FOUND";
     case ERR_TIMED_OUT:
-      return "net::ERR_TIMED_OUT";
+      return "ERR_TIMED_OUT";
+    case ERR_UNKNOWN_URL_SCHEME:
+      return "ERR_UNKNOWN_URL_SCHEME";
+    case ERR_REQUEST_RANGE_NOT_SATISFIABLE:
+      return "ERR_REQUEST_RANGE_NOT_SATISFIABLE";
     default:
-      return "net::<unknown>";
+      return "<unknown>";
   }
 }
 
@@ -66,8 +70,9 @@ void BrowserImpl::FetchArrived(std::shared_ptr<Navigation> navigation,
                                const driver::ResourceReceived& received) {
   if (!StillCurrent(navigation))
     return;
-  if (!received.offered) {
-    // The factory let the engine go on without it.
+  if (!received.offered && received.error != ERR_UNKNOWN_URL_SCHEME) {
+    // The factory let the engine go on without it (for a custom scheme there is nothing to
+    // go on with: the fetch failed).
     CommitNavigation(navigation, Web().Lookup(navigation->url));
     return;
   }

@@ -16,13 +16,16 @@ struct LoadOrder {
   CefRefPtr<CefFrame> frame;
   CefString url;
   cef_resource_type_t type = RT_SUB_RESOURCE;
+  // The first byte wanted ("Range: bytes=N-"); -1: the whole body.
+  int64 range_from = -1;
   // A page's or navigation's own request, listed by driver::PageRequests.
   bool for_page = false;
-  // Asked on the loader thread before the headers and before each Read: true once nobody
-  // wants the response any more (the page went, the navigation was overtaken). The handler
-  // is then cancelled.
+  // Asked on the IO and loading threads before each step: true once nobody wants the
+  // response any more (the page went, the navigation was overtaken). The request is then
+  // abandoned.
   std::function<bool()> abandoned;
-  // Runs on the loader thread once the handler has been released, with what arrived.
+  // Runs once the handler has had its Cancel and been let go, with what arrived (on the IO
+  // thread, or on a loading thread whose Read was still running).
   std::function<void(const driver::ResourceReceived&)> finished;
 };
 
@@ -30,7 +33,7 @@ struct LoadOrder {
 // for it goes to the factory first.
 bool FactoryServes(const CefString& url);
 
-// Starts the request on one of the engine's loading threads; its id is what
+// Starts the request (its factory is asked on the IO thread); its id is what
 // driver::AwaitResource takes.
 int StartLoad(LoadOrder order);
 

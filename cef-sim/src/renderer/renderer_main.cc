@@ -17,6 +17,7 @@
 #include "src/ipc/channel.h"
 #include "src/ipc/wire.h"
 #include "src/renderer/renderer_browser.h"
+#include "src/renderer/renderer_tasks.h"
 #include "src/renderer/script_values.h"
 #include "src/renderer/v8_context_impl.h"
 #include "src/scheme_registrar_impl.h"
@@ -38,17 +39,22 @@ class Renderer {
 
   int Run() {
     RegisterCustomSchemes();
+    BeginRendererThread();
     ReportFunctionCalls();
     if (handler_) {
       handler_->OnRenderThreadCreated(CefListValue::Create());
       handler_->OnWebKitInitialized();
     }
     std::string frame;
-    while (!done_ && channel_.Receive(&frame))
+    while (!done_ && channel_.Receive(&frame)) {
       Dispatch(frame);
+      // What the message's handlers posted runs once they have returned.
+      RunRendererTasks();
+    }
     // Ended by the browser process, or it went away: either way the documents go.
     while (!browsers_.empty())
       Destroy(browsers_.front());
+    EndRendererThread();
     handler_ = nullptr;
     app_ = nullptr;
     SetFunctionCallSink(nullptr);

@@ -3,6 +3,8 @@
 
 #include "src/renderer/v8_value_impl.h"
 
+#include "include/cef_task.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -17,12 +19,18 @@ bool IsNumberKind(V8ValueImpl::Kind kind) {
 }
 
 // Values are made only where script may run, as in the engine.
+// Objects, arrays and functions belong to a context and need one entered.
 bool MayCreate() {
   return CefV8Context::InContext();
 }
 
+// Plain values need only the renderer thread, as the engine's need only its isolate.
+bool MayCreatePlain() {
+  return CefCurrentlyOn(TID_RENDERER) || CefV8Context::InContext();
+}
+
 CefRefPtr<V8ValueImpl> Number(V8ValueImpl::Kind kind, double value) {
-  if (!MayCreate())
+  if (!MayCreatePlain())
     return nullptr;
   CefRefPtr<V8ValueImpl> made = new V8ValueImpl(kind);
   made->number = value;
@@ -281,17 +289,17 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunctionWithContext(CefRefPtr<CefV8Con
 // The Create functions.
 
 CefRefPtr<CefV8Value> CefV8Value::CreateUndefined() {
-  return cefsim::MayCreate() ? cefsim::V8ValueImpl::Make(cefsim::V8ValueImpl::Kind::kUndefined)
+  return cefsim::MayCreatePlain() ? cefsim::V8ValueImpl::Make(cefsim::V8ValueImpl::Kind::kUndefined)
                              : nullptr;
 }
 
 CefRefPtr<CefV8Value> CefV8Value::CreateNull() {
-  return cefsim::MayCreate() ? cefsim::V8ValueImpl::Make(cefsim::V8ValueImpl::Kind::kNull)
+  return cefsim::MayCreatePlain() ? cefsim::V8ValueImpl::Make(cefsim::V8ValueImpl::Kind::kNull)
                              : nullptr;
 }
 
 CefRefPtr<CefV8Value> CefV8Value::CreateBool(bool value) {
-  if (!cefsim::MayCreate())
+  if (!cefsim::MayCreatePlain())
     return nullptr;
   CefRefPtr<cefsim::V8ValueImpl> made =
       cefsim::V8ValueImpl::Make(cefsim::V8ValueImpl::Kind::kBool);
@@ -312,7 +320,7 @@ CefRefPtr<CefV8Value> CefV8Value::CreateDouble(double value) {
 }
 
 CefRefPtr<CefV8Value> CefV8Value::CreateString(const CefString& value) {
-  if (!cefsim::MayCreate())
+  if (!cefsim::MayCreatePlain())
     return nullptr;
   CefRefPtr<cefsim::V8ValueImpl> made =
       cefsim::V8ValueImpl::Make(cefsim::V8ValueImpl::Kind::kString);

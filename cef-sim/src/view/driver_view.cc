@@ -1,5 +1,6 @@
 // The driver's levers and read-backs of windowless views.
 
+#include <cmath>
 #include <functional>
 
 #include "cefsim/view.h"
@@ -33,19 +34,30 @@ R Read(int browser_id, R empty, F read) {
 
 }  // namespace
 
-bool Paint(int browser_id, bool popup, const std::vector<CefRect>& dirty, int count, int width,
-           int height) {
-  return Act(browser_id, [=](CefRefPtr<BrowserImpl> b) {
-    b->ViewPaint(popup, dirty, count, width, height);
+bool Paint(int browser_id, bool popup, const std::vector<CefRect>& dirty, int count, int,
+           int) {
+  return Act(browser_id,
+             [=](CefRefPtr<BrowserImpl> b) { b->ViewPlayFrames(popup, dirty, count); });
+}
+
+bool ChangeContent(int browser_id, const CefRect& rect) {
+  return Act(browser_id, [rect](CefRefPtr<BrowserImpl> b) {
+    // View coordinates to pixels, outward to whole pixels.
+    const float scale = [&] {
+      std::lock_guard<std::mutex> lock(b->view().mutex());
+      return b->view().scale;
+    }();
+    const int x0 = static_cast<int>(std::floor(rect.x * scale));
+    const int y0 = static_cast<int>(std::floor(rect.y * scale));
+    const int x1 = static_cast<int>(std::ceil((rect.x + rect.width) * scale));
+    const int y1 = static_cast<int>(std::ceil((rect.y + rect.height) * scale));
+    const CefRect damage(x0, y0, x1 - x0, y1 - y0);
+    b->ViewDamage(false, &damage);
   });
 }
 
 bool OpenPopupWidget(int browser_id, const CefRect& rect) {
   return Act(browser_id, [rect](CefRefPtr<BrowserImpl> b) { b->ViewOpenPopup(rect); });
-}
-
-bool MovePopupWidget(int browser_id, const CefRect& rect) {
-  return Act(browser_id, [rect](CefRefPtr<BrowserImpl> b) { b->ViewMovePopup(rect); });
 }
 
 bool ClosePopupWidget(int browser_id) {
@@ -66,6 +78,15 @@ std::vector<InputEvent> InputEvents(int browser_id) {
 
 std::vector<DragCall> DragCalls(int browser_id) {
   return Read(browser_id, std::vector<DragCall>(), [](WindowlessView& v) { return v.drags; });
+}
+
+std::vector<SourceDragEnd> SourceDragEnds(int browser_id) {
+  return Read(browser_id, std::vector<SourceDragEnd>(),
+              [](WindowlessView& v) { return v.source_ends; });
+}
+
+std::vector<DragDrop> Drops(int browser_id) {
+  return Read(browser_id, std::vector<DragDrop>(), [](WindowlessView& v) { return v.drops; });
 }
 
 std::vector<bool> StartDraggingAnswers(int browser_id) {

@@ -14,11 +14,14 @@ import java.nio.ByteBuffer;
  * OnPaint, with an empty Java method), beside one plain JNI up-call (a Java method without
  * arguments called from native code) and one memcpy of the frame, the floor of any design that
  * copies pixels. Run with -Dbrivon.library and -Dcefsim.driver.library set.
+ *
+ * <p>The machines these run on are shared: each figure is the best of many short rounds, and
+ * the up-call is timed right after each round of paints, so that both meet the same neighbours.
  */
 public final class PaintBenchmark {
     private static final int[][] SIZES = {{400, 400}, {1920, 1080}, {3840, 2160}};
-    private static final int PAINTS = 20000;
-    private static final int ROUNDS = 5;
+    private static final int PAINTS = 2000;
+    private static final int ROUNDS = 40;
     private static final long WAIT_NANOS = 60_000_000_000L;
 
     private static long paints;
@@ -72,12 +75,8 @@ public final class PaintBenchmark {
         pumpUntil(SimDriver::contextInitialized, "the engine's context");
 
         Runnable empty = () -> { };
-        // Warm both paths up before measuring.
-        SimView.timePlainUpcalls(empty, PAINTS);
-        double upcall = Double.MAX_VALUE;
-        for (int r = 0; r < ROUNDS; r++) {
-            upcall = Math.min(upcall, SimView.timePlainUpcalls(empty, PAINTS) / (double) PAINTS);
-        }
+        // Warms the up-call path before measuring.
+        SimView.timePlainUpcalls(empty, PAINTS * 10);
 
         System.out.printf("%-11s %12s %14s %14s %14s %12s %12s%n", "view", "paints/s", "bridge ns",
             "up-call ns", "memcpy ns", "/ up-call", "/ memcpy");
@@ -87,6 +86,7 @@ public final class PaintBenchmark {
             long before = paints;
             pumpUntil(() -> paints > before, "the first paint");
             double bridge = Double.MAX_VALUE;
+            double upcall = Double.MAX_VALUE;
             double perSecond = 0;
             for (int r = 0; r <= ROUNDS; r++) {
                 long[] start = SimView.paintTimes((int) id);
@@ -96,17 +96,25 @@ public final class PaintBenchmark {
                 pumpUntil(() -> paints >= target, "the paints");
                 long wall = System.nanoTime() - wallStart;
                 long[] end = SimView.paintTimes((int) id);
+                double upcalls = SimView.timePlainUpcalls(empty, PAINTS) / (double) PAINTS;
                 if (r == 0) {
                     continue;  // warm-up round
                 }
                 bridge = Math.min(bridge, (end[1] - start[1]) / (double) (end[0] - start[0]));
+                upcall = Math.min(upcall, upcalls);
                 perSecond = Math.max(perSecond, PAINTS * 1e9 / wall);
             }
             int copies = Math.max(20, 2_000_000_000 / (size[0] * size[1] * 4) / 10);
             SimView.timeFrameCopies(size[0], size[1], copies);
-            double copy = SimView.timeFrameCopies(size[0], size[1], copies) / (double) copies;
-            System.out.printf("%-11s %12.0f %14.1f %14.1f %14.1f %12.2f %12.5f%n", size[0] + "x" + size[1],
+            double copy = Double.MAX_VALUE;
+            for (int r = 0; r < 3; r++) {
+                copy = Math.min(copy, SimView.timeFrameCopies(size[0], size[1], copies) / (double) copies);
+            }
+            String view = size[0] + "x" + size[1];
+            System.out.printf("%-11s %12.0f %14.1f %14.1f %14.1f %12.2f %12.5f%n", view,
                 perSecond, bridge, upcall, copy, bridge / upcall, bridge / copy);
+            Figures.print("paint " + view + ", bridge per paint", bridge, "ns", "plain up-call", upcall);
+            Figures.print("paint " + view + ", bridge per paint", bridge, "ns", "memcpy of the frame", copy);
             CefLib.closeBrowser(id, true);
             pumpUntil(() -> SimBrowsers.closed((int) id), "the browser's close");
         }

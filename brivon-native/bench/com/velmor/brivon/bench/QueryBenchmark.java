@@ -121,6 +121,12 @@ public final class QueryBenchmark {
         System.out.printf("%-46s %12.1f%n", "  of which the page's calls (ms)", issued / 1e6);
         System.out.printf("%-46s %12.2f%n", "  of which javaQuerySuccess, per query", burstBridge / 1e3 / BURST);
         System.out.printf("%-46s %12.4f%n", "one plain JNI up-call (mean of " + UPCALLS + ")", upcallNanos / 1e3 / UPCALLS);
+        double upcallMicros = upcallNanos / 1e3 / UPCALLS;
+        Figures.print("query, one at a time (median)", single[SINGLE / 2] / 1e3, "us", "plain up-call",
+            upcallMicros);
+        Figures.print("query in a burst, per query", burst / 1e3 / BURST, "us", "plain up-call", upcallMicros);
+        Figures.print("javaQuerySuccess, per query in a burst", burstBridge / 1e3 / BURST, "us",
+            "plain up-call", upcallMicros);
 
         CefLib.closeBrowser(browser, true);
         pumpUntil(() -> SimBrowsers.closed(browser));

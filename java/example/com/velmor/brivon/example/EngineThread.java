@@ -2,9 +2,7 @@ package com.velmor.brivon.example;
 
 import com.velmor.brivon.jni.CefLib;
 import com.velmor.brivon.jni.CefSettings;
-import java.util.ArrayList;
 import java.util.LinkedHashSet;
-import java.util.List;
 import java.util.Set;
 import java.util.concurrent.BlockingQueue;
 import java.util.concurrent.LinkedBlockingQueue;
@@ -47,7 +45,6 @@ final class EngineThread {
     private Hooks hooks = new Hooks() { };
     // Touched by the pumping thread only.
     private final Set<Long> browsers = new LinkedHashSet<>();
-    private List<Runnable> afterNextPump = new ArrayList<>();
     private boolean finished;
     private volatile boolean running;
 
@@ -80,23 +77,17 @@ final class EngineThread {
 
     /**
      * Creates an off-screen browser and hands its id to {@code created} on the pumping thread.
-     * The engine takes browsers only once its context is ready, which no callback announces, so
-     * creation is tried again at each pump until it succeeds.
+     * The engine is ready for browsers as soon as {@code init} has returned, and this runs after
+     * it; -1 means the engine did not start.
      */
     void createBrowser(LongConsumer created) {
-        long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(WAIT_SECONDS);
-        submit(new Runnable() {
-            @Override
-            public void run() {
-                long id = CefLib.createBrowser();
-                if (id > 0) {
-                    browsers.add(id);
-                    created.accept(id);
-                } else if (System.nanoTime() - deadline < 0) {
-                    afterNextPump.add(this);
-                } else {
-                    log.info("the engine created no browser in " + WAIT_SECONDS + " s");
-                }
+        submit(() -> {
+            long id = CefLib.createBrowser();
+            if (id > 0) {
+                browsers.add(id);
+                created.accept(id);
+            } else {
+                log.info("the engine created no browser: it did not start");
             }
         });
     }
@@ -177,9 +168,6 @@ final class EngineThread {
 
     private void pumpOnce() {
         CefLib.doMessageLoopWork();
-        List<Runnable> due = afterNextPump;
-        afterNextPump = new ArrayList<>();
-        due.forEach(this::runSafely);
         runSafely(hooks::tick);
     }
 

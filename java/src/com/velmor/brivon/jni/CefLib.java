@@ -217,7 +217,7 @@ public final class CefLib {
     /** Drops the current drag at x, y and ends it. */
     public static native void dragTargetDrop(long browserId, int x, int y);
 
-    // ---- Answers to page queries. Answer each query once, on the pumping thread.
+    // ---- Answers to page queries. Answer each query once, from any thread.
 
     /** Answers the query with {@code response}; the page's onSuccess runs. Unknown or answered ids are ignored. */
     public static native void javaQuerySuccess(long queryId, String response);

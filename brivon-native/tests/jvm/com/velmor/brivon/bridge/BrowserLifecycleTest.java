@@ -11,6 +11,8 @@ import com.velmor.brivon.jni.CefLib;
 import com.velmor.brivon.jni.CefSettings;
 import com.velmor.brivon.probe.TableProbe;
 import com.velmor.brivon.sim.SimBrowsers;
+import com.velmor.brivon.sim.SimDriver;
+import com.velmor.brivon.sim.SimView;
 import com.velmor.brivon.sim.SimWeb;
 import com.velmor.brivon.testing.Engine;
 import com.velmor.brivon.testing.Events;
@@ -34,27 +36,79 @@ class BrowserLifecycleTest {
     private static final int ALL_TABLES = TableProbe.BROWSERS | TableProbe.MANAGED | TableProbe.VIEW_RECTS;
     private final Events events = new Events();
 
+    /** The bridge under test: the probe build, which can read the tables. */
+    protected String library() {
+        return System.getProperty("brivon.probe.library");
+    }
+
     @BeforeAll
     void load() {
-        Engine.load(true);
+        CefLib.load(library());
+        SimDriver.load(System.getProperty("cefsim.driver.library"));
         events.registerAll();
     }
 
     @Test
     @Order(1)
-    @DisplayName("before init, both creation methods return -1 and the engine makes no browser")
-    void beforeInit() {
+    @DisplayName("before init both creation methods return -1; right after init, with no pump, createBrowser works")
+    void beforeAndRightAfterInit() {
         long window = SimBrowsers.makeNativeWindow();
         assertEquals(-1, CefLib.createBrowser());
         assertEquals(-1, CefLib.createBrowserAsChild(window, 0, 0, 10, 10));
         assertEquals(0, SimBrowsers.ids().length);
-        Engine.start();
+        CefLib.init(Engine.settings());
+        long first = CefLib.createBrowser();
+        assertTrue(first > 0, "the engine's context is ready when init returns");
+        Engine.close(first);
+    }
+
+    @Test
+    @Order(2)
+    @DisplayName("inside CreateBrowserSync the browser is managed and answers the engine's first view question; a resize from onAfterCreated stays")
+    void entriesFromInsideCreation() {
+        SimWeb.servePage("http://created.test/", "Created");
+        int[] tablesInside = new int[1];
+        boolean[] unmanagedInside = new boolean[1];
+        events.afterCreatedHook = id -> {
+            tablesInside[0] = TableProbe.tables(id);
+            unmanagedInside[0] = CefLib.isNoManaged(id);
+            // The engine lays the view out for the first navigation, inside this call.
+            CefLib.loadUrl(id, "http://created.test/");
+            CefLib.resize(id, 300, 200);
+        };
+        long id;
+        try {
+            id = CefLib.createBrowser();
+        } finally {
+            events.afterCreatedHook = browser -> { };
+        }
+        assertEquals(ALL_TABLES, tablesInside[0], "every entry before Java hears of the browser");
+        assertFalse(unmanagedInside[0]);
+        List<int[]> asked = SimBrowsers.viewRectsAsked((int) id);
+        assertFalse(asked.isEmpty(), "the engine asked inside the creation");
+        assertArrayEquals(new int[] {0, 0, 400, 400}, asked.get(0), "the first rectangle, never an empty one");
+        assertArrayEquals(new int[] {0, 0, 300, 200}, TableProbe.viewRect(id), "Java's resize is not overwritten");
+        Engine.pumpUntil(() -> events.loadingStopped(id, 1), "the page");
+        assertArrayEquals(new int[] {0, 0, 300, 200}, SimBrowsers.askViewRect((int) id));
+
+        // Closed from inside onAfterCreated: the id names nothing once createBrowser returns.
+        events.afterCreatedHook = browser -> CefLib.closeBrowser(browser, false);
+        long closed;
+        try {
+            closed = CefLib.createBrowser();
+        } finally {
+            events.afterCreatedHook = browser -> { };
+        }
+        assertTrue(SimBrowsers.closed((int) closed));
+        assertEquals(0, TableProbe.tables(closed), "no entry made after the close");
+        Engine.close(id);
     }
 
     @Test
     @Order(2)
     @DisplayName("two createBrowser calls: two ids, each in both tables with a 400 x 400 view, created windowless")
     void twoOffScreenBrowsers() {
+        events.clear();
         long first = CefLib.createBrowser();
         long second = CefLib.createBrowser();
         assertTrue(first > 0 && second > 0, first + ", " + second);
@@ -123,7 +177,18 @@ class BrowserLifecycleTest {
         assertEquals(own, CefLib.getWindowHandle(id));
         assertEquals(parent, SimBrowsers.nativeWindowParent(own));
         assertArrayEquals(new int[] {10, 20, 100, 200}, SimBrowsers.nativeWindowRect(own));
-        Engine.close(id);
+
+        // Closing ends the browser with its own window; Java's frame gets no close message.
+        for (boolean force : new boolean[] {false, true}) {
+            long child = force ? id : CefLib.createBrowserAsChild(parent, 0, 0, 50, 50);
+            long childWindow = SimBrowsers.childWindow((int) child);
+            CefLib.closeBrowser(child, force);
+            Engine.pumpUntil(() -> SimBrowsers.closed((int) child), "the close of " + child);
+            assertEquals(0, TableProbe.tables(child));
+            assertNull(SimBrowsers.nativeWindowRect(childWindow), "its window is gone");
+        }
+        assertEquals(0, SimBrowsers.closeNotifications().length, "no WM_CLOSE to the parent's frame");
+        assertArrayEquals(new int[] {0, 0, 0, 0}, SimBrowsers.nativeWindowRect(parent), "the parent stays");
     }
 
     @Test
@@ -136,9 +201,10 @@ class BrowserLifecycleTest {
         Engine.pumpUntil(() -> events.loadingStopped(id, 1), "the page");
         CefLib.addCss(id, "1;");
         CefLib.setZoomLevel(id, 2.0);
+        assertEquals(ALL_TABLES | TableProbe.LOAD_END_SCRIPTS, TableProbe.tables(id));
+        // A page without unload handlers: the engine closes the browser inside the call.
         CefLib.closeBrowser(id, false);
-        assertEquals(ALL_TABLES | TableProbe.LOAD_END_SCRIPTS, TableProbe.tables(id), "kept until the engine closes it");
-        Engine.pumpUntil(() -> SimBrowsers.closed((int) id), "the close");
+        assertTrue(SimBrowsers.closed((int) id));
         assertEquals(0, TableProbe.tables(id));
 
         int scripts = SimBrowsers.scripts((int) id).size();
@@ -152,6 +218,30 @@ class BrowserLifecycleTest {
         assertEquals(scripts, SimBrowsers.scripts((int) id).size());
         assertTrue(events.calls.isEmpty(), events.calls.toString());
         assertEquals(0, TableProbe.tables(id), "asking its view rectangle afterwards makes no entry");
+    }
+
+    @Test
+    @Order(5)
+    @DisplayName("a close the page refuses leaves the browser in every table, and input and drags reach it")
+    void closeThePageRefuses() {
+        SimWeb.servePage("http://staying.test/", "Staying");
+        long id = CefLib.createBrowser();
+        CefLib.loadUrl(id, "http://staying.test/");
+        Engine.pumpUntil(() -> events.loadingStopped(id, 1), "the page");
+        assertTrue(SimBrowsers.setUnloadHandlers((int) id, true, true));
+        CefLib.closeBrowser(id, false);
+        Engine.pumpUntil(() -> SimBrowsers.beforeUnloadDialogShowing((int) id), "the page asking its user");
+        assertTrue(SimBrowsers.answerBeforeUnload((int) id, false));
+        Engine.pumpTimes(5);
+        assertFalse(SimBrowsers.closed((int) id));
+        assertEquals(ALL_TABLES, TableProbe.tables(id));
+        CefLib.sendMouseClickEvent(id, 5, 6, 0, false);
+        CefLib.dragTargetDragEnter(id, 1, 2, "text");
+        assertEquals(1, SimView.inputs((int) id).size(), "input reaches the browser");
+        assertEquals(1, SimView.drags((int) id).size(), "and so do drags");
+        CefLib.closeBrowser(id, true);
+        Engine.pumpUntil(() -> SimBrowsers.closed((int) id), "the forced close");
+        assertEquals(0, TableProbe.tables(id));
     }
 
     @Test

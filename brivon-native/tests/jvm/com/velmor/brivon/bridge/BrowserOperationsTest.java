@@ -116,7 +116,7 @@ class BrowserOperationsTest extends BrowserSession {
     }
 
     @Test
-    @DisplayName("stopLoad ends a load in progress with -3")
+    @DisplayName("stopLoad of a committed load in progress: onLoadError with -3, then the document's onLoadEnd")
     void stopLoad() {
         SimWeb.holdLoads(true);
         CefLib.loadUrl(id, "http://stopped.test/");
@@ -127,7 +127,8 @@ class BrowserOperationsTest extends BrowserSession {
         assertEquals(1, errors.size());
         assertEquals(-3, errors.get(0).number);
         assertEquals(CefLib.getMainFrame(id), errors.get(0).frame);
-        assertEquals(0, events.count("onLoadEnd", id));
+        assertEquals(1, events.count("onLoadEnd", id), "the committed document's load ends too");
+        assertTrue(events.calls.indexOf(errors.get(0)) < events.calls.indexOf(events.named("onLoadEnd", id).get(0)));
     }
 
     @Test

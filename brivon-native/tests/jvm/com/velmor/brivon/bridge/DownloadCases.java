@@ -331,7 +331,8 @@ abstract class DownloadCases extends BrowserSession {
             for (Events.Call call : events.calls) {
                 names.add(call.name + (call.name.equals("onLoadError") ? " " + call.number : ""));
             }
-            assertEquals(List.of("onBeforeBrowse", "onLoadingStateChange", "onLoadError -3", "onLoadingStateChange"), names,
+            assertEquals(List.of("onLoadingStateChange", "onBeforeBrowse", "onLoadError -3", "onLoadingStateChange",
+                    "onTitleChange"), names,
                     "ended before it commits: " + events.calls);
             assertEquals(frames[0], events.named("onLoadError").get(0).frame);
             assertEquals(home, CefLib.getMainFrameUrl(id), "the address stays");

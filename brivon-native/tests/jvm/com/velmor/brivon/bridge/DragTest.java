@@ -43,7 +43,7 @@ class DragTest extends BrowserSession {
     }
 
     @ParameterizedTest(name = "allowed {0}")
-    @DisplayName("a drag in the page: own drop target at the start with the engine's data, onStartDragging, cursor updates, drop then source end")
+    @DisplayName("a drag in the page: own drop target at the start with the engine's data, onStartDragging, cursor updates, drop, then the drag ends where it was dropped")
     @CsvSource({COPY + MOVE + "", MOVE + ""})
     void dragInPage(int allowed) {
         assertTrue(SimView.startDrag((int) id, "selected words", allowed, 30, 40));
@@ -56,19 +56,54 @@ class DragTest extends BrowserSession {
         assertTrue(enter.engineData, "the engine's own drag data");
         assertEquals("selected words", enter.text);
 
+        // The engine answers the enter and each move with the cursor, in a later loop iteration.
         CefLib.dragTargetDragOver(id, 50, 60);
         CefLib.dragTargetDragOver(id, 55, 65);
-        Engine.pumpUntil(() -> render.named("onUpdateDragCursor", id).size() == 2, "the cursor updates");
+        Engine.pumpUntil(() -> render.named("onUpdateDragCursor", id).size() == 3, "the cursor updates");
         int accepted = (allowed & COPY) != 0 ? COPY : MOVE;
-        assertEquals(accepted, render.named("onUpdateDragCursor", id).get(1).number);
+        assertEquals(accepted, render.named("onUpdateDragCursor", id).get(2).number);
         assertDragEvent(drags().get(1), SimView.DRAG_OVER, 50, 60);
         assertEquals(EVERY, drags().get(1).allowedOps);
         assertDragEvent(drags().get(2), SimView.DRAG_OVER, 55, 65);
 
+        // Dropped: the engine's drag ends at the drop point with the operation it last reported
+        // (DragSourceEndedAt, then DragSourceSystemDragEnded), not cancelled.
         CefLib.dragTargetDrop(id, 70, 80);
-        assertEquals(5, drags().size());
+        assertEquals(6, drags().size());
         assertDragEvent(drags().get(3), SimView.DRAG_DROP, 70, 80);
-        assertEquals(SimView.DRAG_SOURCE_SYSTEM_ENDED, drags().get(4).kind);
+        SimView.DragCall endedAt = drags().get(4);
+        assertEquals(List.of(SimView.DRAG_SOURCE_ENDED_AT, 70, 80, accepted),
+            List.of(endedAt.kind, endedAt.x, endedAt.y, endedAt.allowedOps));
+        assertEquals(SimView.DRAG_SOURCE_SYSTEM_ENDED, drags().get(5).kind);
+        assertEquals("[ended at 70, 80 with " + accepted + "]", SimView.sourceDragEnds((int) id).toString());
+        assertEquals(1, SimView.drops((int) id).size());
+        assertEquals("selected words", SimView.drops((int) id).get(0).text);
+        for (SimView.DragCall call : drags()) {
+            assertFalse(call.ignored, "a call the engine ignored: " + call.kind);
+        }
+    }
+
+    @Test
+    @DisplayName("a page's drag that Java's own text replaces leaves the view and ends where it was last, with no operation")
+    void pageDragReplaced() {
+        assertTrue(SimView.startDrag((int) id, "from the page", COPY, 3, 4));
+        Engine.pumpUntil(() -> !render.named("onStartDragging", id).isEmpty(), "the drag's start");
+        CefLib.dragTargetDragOver(id, 9, 8);
+        Engine.pumpUntil(() -> render.named("onUpdateDragCursor", id).size() == 2, "the cursor updates");
+        CefLib.dragTargetDragEnter(id, 20, 21, "java's own");
+        List<Integer> kinds = new java.util.ArrayList<>();
+        for (SimView.DragCall call : drags()) {
+            kinds.add(call.kind);
+        }
+        assertEquals(List.of(SimView.DRAG_ENTER, SimView.DRAG_OVER, SimView.DRAG_LEAVE, SimView.DRAG_SOURCE_ENDED_AT,
+            SimView.DRAG_SOURCE_SYSTEM_ENDED, SimView.DRAG_ENTER), kinds);
+        assertEquals("[ended at 9, 8 with 0]", SimView.sourceDragEnds((int) id).toString());
+
+        // Java's own text, dropped: the page gets it, and there is no drag source to end.
+        CefLib.dragTargetDrop(id, 22, 23);
+        assertEquals(SimView.DRAG_DROP, drags().get(drags().size() - 1).kind);
+        assertEquals(1, SimView.sourceDragEnds((int) id).size());
+        assertEquals("java's own", SimView.drops((int) id).get(0).text);
     }
 
     @Test
@@ -79,6 +114,7 @@ class DragTest extends BrowserSession {
         Engine.pumpUntil(() -> !SimView.startDraggingAnswers((int) id).isEmpty(), "the drag's start");
         assertEquals(List.of(false), SimView.startDraggingAnswers((int) id));
         assertTrue(drags().isEmpty());
+        assertEquals("[cancelled]", SimView.sourceDragEnds((int) id).toString(), "the engine's own cancel");
     }
 
     @ParameterizedTest(name = "text {0}")
@@ -96,12 +132,13 @@ class DragTest extends BrowserSession {
     }
 
     @Test
-    @DisplayName("dragTargetDrop without an enter goes to the engine unchanged")
+    @DisplayName("dragTargetDrop without an enter goes to the engine unchanged, which ignores it; no drag source is ended")
     void dropWithoutEnter() {
         CefLib.dragTargetDrop(id, 3, 4);
-        assertEquals(2, drags().size());
+        assertEquals(1, drags().size());
         assertDragEvent(drags().get(0), SimView.DRAG_DROP, 3, 4);
-        assertEquals(SimView.DRAG_SOURCE_SYSTEM_ENDED, drags().get(1).kind);
+        assertTrue(drags().get(0).ignored);
+        assertTrue(SimView.drops((int) id).isEmpty());
     }
 
     @Test
@@ -127,8 +164,10 @@ class DragTest extends BrowserSession {
         for (int i = 0; i < MANY; i++) {
             CefLib.dragTargetDragOver(id, i % 100, i % 50);
         }
-        Engine.pumpUntil(() -> render.named("onUpdateDragCursor", id).size() >= MANY, "the updates");
-        assertEquals(MANY, render.named("onUpdateDragCursor", id).size());
+        // One answer for the enter, one for each move.
+        Engine.pumpUntil(() -> render.named("onUpdateDragCursor", id).size() >= MANY + 1, "the updates");
+        Engine.pumpTimes(3);
+        assertEquals(MANY + 1, render.named("onUpdateDragCursor", id).size());
         CefLib.dragTargetDrop(id, 0, 0);
     }
 }

@@ -1,11 +1,13 @@
 package com.velmor.brivon.bridge;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.velmor.brivon.jni.CefLib;
 import com.velmor.brivon.sim.SimBrowsers;
 import com.velmor.brivon.sim.SimView;
+import com.velmor.brivon.sim.SimWeb;
 import com.velmor.brivon.testing.BrowserSession;
 import com.velmor.brivon.testing.Engine;
 import com.velmor.brivon.testing.RenderEvents;
@@ -95,16 +97,27 @@ class InputTest extends BrowserSession {
     }
 
     @Test
-    @DisplayName("input for a browser Java is closing makes no engine call, though the engine has not closed it yet")
-    void closingBrowser() {
-        Engine.pumpUntil(() -> !SimBrowsers.viewRectsAsked((int) id).isEmpty(), "the first layout");
-        int asked = SimBrowsers.viewRectsAsked((int) id).size();
+    @DisplayName("input reaches a browser while its page decides on a close and after the user stayed; none once it closed")
+    void closeThePageRefuses() {
+        SimWeb.servePage("http://input.test/", "Input");
+        CefLib.loadUrl(id, "http://input.test/");
+        Engine.pumpUntil(() -> CefLib.hasDocument(id), "the page");
+        assertTrue(SimBrowsers.setUnloadHandlers((int) id, true, true));
         CefLib.closeBrowser(id, false);
+        Engine.pumpUntil(() -> SimBrowsers.beforeUnloadDialogShowing((int) id), "the page asking its user");
         sendOneOfEach(id);
-        assertTrue(SimView.inputs((int) id).isEmpty());
-        Engine.pumpUntil(() -> SimBrowsers.closed((int) id), "the close");
+        assertEquals(4, SimView.inputs((int) id).size(), "the browser works while the page decides");
+        assertTrue(SimBrowsers.answerBeforeUnload((int) id, false));
+        Engine.pumpTimes(5);
+        assertFalse(SimBrowsers.closed((int) id), "the user stayed");
         sendOneOfEach(id);
-        assertTrue(SimView.inputs((int) id).isEmpty());
+        assertEquals(8, SimView.inputs((int) id).size(), "and it works on");
+
+        CefLib.closeBrowser(id, true);
+        Engine.pumpUntil(() -> SimBrowsers.closed((int) id), "the forced close");
+        int asked = SimBrowsers.viewRectsAsked((int) id).size();
+        sendOneOfEach(id);
+        assertEquals(8, SimView.inputs((int) id).size());
         assertEquals(asked, SimBrowsers.viewRectsAsked((int) id).size());
     }
 }

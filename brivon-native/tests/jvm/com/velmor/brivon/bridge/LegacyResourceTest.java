@@ -11,11 +11,14 @@ import com.velmor.brivon.jni.ResourceHandler;
 import com.velmor.brivon.jni.ResourceResponse;
 import com.velmor.brivon.sim.SimDriver;
 import com.velmor.brivon.sim.SimResources;
+import com.velmor.brivon.testing.Bodies;
 import com.velmor.brivon.testing.Engine;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.TimeUnit;
 import java.util.function.Function;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.AfterEach;
@@ -111,6 +114,45 @@ class LegacyResourceTest {
     }
 
     @Test
+    @DisplayName("many requests at once on the engine's threads, half abandoned while their bodies are read: each finished one arrives whole with its own bytes")
+    void manyAtOnceSomeAbandoned() throws InterruptedException {
+        int count = 32;
+        int size = 3 * SimResources.READ_CHUNK_BYTES + 11;
+        CountDownLatch allOpening = new CountDownLatch(count);
+        CefLib.setResourceHandler(new WholeBody(u -> {
+            // Every request waits for the others, so that all are opened at once.
+            allOpening.countDown();
+            try {
+                allOpening.await(WAIT_MILLIS, TimeUnit.MILLISECONDS);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+            return Bodies.patterned(u, size);
+        }));
+        int[] ids = new int[count];
+        for (int i = 0; i < count; i++) {
+            ids[i] = SimResources.load(0, "brivon://many/" + i, SimResources.IMAGE);
+        }
+        assertTrue(allOpening.await(WAIT_MILLIS, TimeUnit.MILLISECONDS));
+        for (int i = 0; i < count; i += 2) {
+            SimResources.cancel(ids[i]);
+        }
+        for (int i = 0; i < count; i++) {
+            String url = "brivon://many/" + i;
+            SimResources.Received got = SimResources.await(ids[i], WAIT_MILLIS);
+            assertNotNull(got, url);
+            if (!got.canceled) {
+                assertEquals(0, got.error, got.toString());
+                assertArrayEquals(Bodies.patterned(url, size), got.body, url);
+            }
+            if (i % 2 == 1) {
+                assertFalse(got.canceled, got.toString());
+            }
+        }
+        assertEquals(count, reads.size(), "read(String) once per request");
+    }
+
+    @Test
     @DisplayName("a body larger than the engine's chunk arrives whole, read offset and length kept")
     void bigBody() {
         byte[] big = new byte[5 * SimResources.READ_CHUNK_BYTES + 3];
@@ -140,14 +182,16 @@ class LegacyResourceTest {
     }
 
     @Test
-    @DisplayName("read throwing cancels the request at once; no resource handler gives status 500")
+    @DisplayName("read throwing cancels the request at once (ERR_UNKNOWN_URL_SCHEME for a custom scheme); no resource handler gives status 500")
     void failures() {
         CefLib.setResourceHandler(new WholeBody(u -> {
             throw new IllegalStateException("no body");
         }));
         SimResources.Received got = load("brivon://app/x.html", SimResources.MAIN_FRAME);
         assertFalse(got.handled, got.toString());
-        assertTrue(got.canceled);
+        // Open answering false with handle_request true: the engine cancels the request, which
+        // for a custom scheme fails with ERR_UNKNOWN_URL_SCHEME.
+        assertEquals(-302, got.error, got.toString());
         assertEquals(0, got.reads);
         CefLib.setResourceHandler(null);
         got = load("brivon://app/x.html", SimResources.MAIN_FRAME);

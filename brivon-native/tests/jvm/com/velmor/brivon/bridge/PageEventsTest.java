@@ -80,7 +80,8 @@ class PageEventsTest extends BrowserSession {
         assertEquals(new HashSet<>(engineFrames), new HashSet<>(starts), "the engine's own frame ids");
         assertEquals(SimBrowsers.mainFrameId((int) id), (long) starts.get(0));
         assertEquals(SimBrowsers.mainFrameId((int) id), (long) ends.get(2), "the main frame ends last");
-        assertEquals(List.of("Framed page"), texts("onTitleChange"));
+        assertEquals(List.of("Framed page", "Framed page"), texts("onTitleChange"),
+            "the page's title, and once more when loading stops");
         assertEquals(List.of(FRAMED), texts("onAddressChange"));
         assertEquals(SimBrowsers.mainFrameId((int) id), events.named("onAddressChange", id).get(0).frame);
         List<String> browsed = texts("onBeforeBrowse");
@@ -193,7 +194,8 @@ class PageEventsTest extends BrowserSession {
     void unreachableHost() {
         SimWeb.unreachableHost("nowhere.example");
         load("http://nowhere.example/", 0);
-        assertEquals(List.of("onBeforeBrowse", "onLoadingStateChange", "onLoadError", "onLoadingStateChange"), names());
+        assertEquals(List.of("onLoadingStateChange", "onBeforeBrowse", "onLoadError", "onLoadingStateChange",
+            "onTitleChange"), names());
         Events.Call error = events.named("onLoadError", id).get(0);
         assertEquals(-105, error.number);
         assertEquals(SimBrowsers.mainFrameId((int) id), error.frame);
@@ -243,7 +245,7 @@ class PageEventsTest extends BrowserSession {
         SimPage.fullscreen((int) id, true);
         SimPage.fullscreen((int) id, false);
         Engine.pumpUntil(() -> events.count("onFullScreenModeChange", id) == 2, "both full-screen changes");
-        assertEquals(List.of("Framed page", "Renamed"), texts("onTitleChange"));
+        assertEquals(List.of("Framed page", "Framed page", "Renamed"), texts("onTitleChange"));
         List<Boolean> modes = new ArrayList<>();
         for (Events.Call call : events.named("onFullScreenModeChange", id)) {
             modes.add(call.flag);
@@ -252,7 +254,7 @@ class PageEventsTest extends BrowserSession {
     }
 
     @Test
-    @DisplayName("onBeforeBrowse answering true keeps the current page")
+    @DisplayName("onBeforeBrowse answering true keeps the current page; the navigation ends with -3")
     void cancelledNavigation() {
         load(FRAMED, 0);
         events.clear();
@@ -260,7 +262,9 @@ class PageEventsTest extends BrowserSession {
         CefLib.loadUrl(id, "http://blocked.test/");
         Engine.pumpUntil(() -> events.count("onBeforeBrowse", id) == 1, "the navigation's question");
         Engine.pumpTimes(20);
-        assertEquals(List.of("onBeforeBrowse"), names());
+        assertEquals(List.of("onLoadingStateChange", "onBeforeBrowse", "onLoadError", "onLoadingStateChange",
+            "onTitleChange"), names());
+        assertEquals(-3, events.named("onLoadError", id).get(0).number);
         assertEquals(FRAMED, CefLib.getMainFrameUrl(id));
         assertEquals(CefLib.getMainFrame(id), events.named("onBeforeBrowse", id).get(0).frame);
     }
@@ -285,7 +289,8 @@ class PageEventsTest extends BrowserSession {
         assertTrue(SimPage.navigateSubframe((int) id, 0, "http://framed.test/left-blocked"));
         Engine.pumpUntil(() -> events.count("onBeforeBrowse", id) == 1, "the subframe's question");
         Engine.pumpTimes(20);
-        assertEquals(List.of("onBeforeBrowse"), names());
+        assertEquals(List.of("onBeforeBrowse", "onLoadError"), names());
+        assertEquals(-3, events.named("onLoadError", id).get(0).number);
         assertEquals(frames[1], events.calls.get(0).frame);
         assertEquals(LEFT, SimBrowsers.frameUrl(frames[1]));
         assertFalse(events.loading(id));

@@ -198,8 +198,8 @@ class PageResourceTest extends BrowserSession {
         for (Events.Call call : events.calls) {
             names.add(call.name);
         }
-        assertEquals(List.of("onBeforeBrowse", "onLoadingStateChange", "onAddressChange",
-                "onLoadStart", "onTitleChange", "onLoadEnd", "onLoadingStateChange"), names);
+        assertEquals(List.of("onLoadingStateChange", "onBeforeBrowse", "onLoadStart", "onAddressChange",
+                "onTitleChange", "onLoadEnd", "onLoadingStateChange", "onTitleChange"), names);
         assertEquals("From Java", events.named("onTitleChange", id).get(0).text);
         assertEquals(page, CefLib.getMainFrameUrl(id));
 

@@ -23,6 +23,7 @@ import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.TimeUnit;
+import java.util.function.BiConsumer;
 import java.util.function.Consumer;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.AfterEach;
@@ -68,6 +69,8 @@ class QueryTest extends BrowserSession {
         final List<Received> calls = new ArrayList<>();
         /** Runs inside onQuery with the query id; by default the query is left pending. */
         Consumer<Long> answer = query -> { };
+        /** Runs inside onQueryCanceled with the browser and query ids. */
+        BiConsumer<Long, Long> canceled = (browser, query) -> { };
 
         @Override
         public void onQuery(long browserId, long frameId, long queryId, String request) {
@@ -78,6 +81,7 @@ class QueryTest extends BrowserSession {
         @Override
         public void onQueryCanceled(long browserId, long frameId, long queryId) {
             calls.add(new Received("onQueryCanceled", browserId, frameId, queryId, null));
+            canceled.accept(browserId, queryId);
         }
 
         List<Received> named(String name) {
@@ -124,6 +128,7 @@ class QueryTest extends BrowserSession {
         id = open();
         handler.calls.clear();
         handler.answer = query -> { };
+        handler.canceled = (browser, query) -> { };
     }
 
     @AfterEach
@@ -131,6 +136,12 @@ class QueryTest extends BrowserSession {
     protected void closeOpenBrowsers() {
         super.closeOpenBrowsers();
         assertEquals(0, TableProbe.pendingQueries(), "closing cancels, and cancelled queries leave the table");
+        assertEquals(0, TableProbe.routerPendingQueries(), "the router holds nothing either");
+    }
+
+    /** Every query the table holds is one the router still has (all queries here are one-shot). */
+    private static void assertTableFollowsRouter(String when) {
+        assertEquals(TableProbe.routerPendingQueries(), TableProbe.pendingQueries(), when);
     }
 
     private long open() {
@@ -277,8 +288,10 @@ class QueryTest extends BrowserSession {
             askAndAwait(id, "wait", tag);
             askAndAwait(id, "wait", tag + "b");
             assertEquals(2, TableProbe.pendingQueries());
+            assertTableFollowsRouter("round " + round);
             load(id, round % 2 == 0 ? OTHER : PAGE);
             assertEquals(0, TableProbe.pendingQueries(), "round " + round);
+            assertTableFollowsRouter("round " + round);
         }
         List<Received> queries = handler.named("onQuery");
         List<Received> canceled = handler.named("onQueryCanceled");
@@ -307,6 +320,7 @@ class QueryTest extends BrowserSession {
         Engine.pumpUntil(() -> !handler.named("onQueryCanceled").isEmpty(), "onQueryCanceled");
         assertEquals(query, handler.named("onQueryCanceled").get(0).query);
         assertEquals(0, TableProbe.pendingQueries());
+        assertTableFollowsRouter("after the page's cancel");
         CefLib.javaQuerySuccess(query, "late");
         settle(id);
         assertEquals(List.of(), pageCalls(id, "c"));
@@ -341,6 +355,31 @@ class QueryTest extends BrowserSession {
     }
 
     @Test
+    @DisplayName("closing a browser cancels its queries inside closeBrowser; Java's calls on it from onQueryCanceled do no harm")
+    void closeCancelsInsideTheCall() {
+        askAndAwait(id, "wait", "c1");
+        askAndAwait(id, "wait", "c2");
+        assertEquals(2, TableProbe.pendingQueries());
+        List<String> seen = new ArrayList<>();
+        handler.canceled = (browser, query) -> {
+            // The browser is being closed around this call: each of these reaches it re-entrantly.
+            CefLib.closeBrowser(browser, true);
+            CefLib.javaQuerySuccess(query, "too late");
+            CefLib.sendMouseClickEvent(browser, 1, 1, 0, false);
+            CefLib.executeJavaScript(browser, "1;");
+            seen.add(CefLib.isNoManaged(browser) + " " + SimBrowsers.closed(browser.intValue()));
+        };
+        CefLib.closeBrowser(id, false);
+        assertEquals(List.of("false false", "false false"), seen, "inside the close, before it completed");
+        assertTrue(SimBrowsers.closed((int) id), "closed when closeBrowser returns");
+        assertEquals(0, TableProbe.pendingQueries());
+        assertEquals(0, TableProbe.tables(id), "the close left no entry behind");
+        assertEquals(3, SimBrowsers.closeRequests((int) id), "the nested closes reached the engine too");
+        Engine.pumpTimes(5);
+        assertEquals(2, handler.named("onQueryCanceled").size(), "each query canceled once");
+    }
+
+    @Test
     @DisplayName("a renderer crash cancels that browser's queries, with no other Java call, and leaves other browsers' alone")
     void rendererCrashCancels() {
         long other = open();
@@ -358,6 +397,7 @@ class QueryTest extends BrowserSession {
             assertEquals(id, call.browser);
         }
         assertEquals(1, TableProbe.pendingQueries());
+        assertTableFollowsRouter("after the crash");
         CefLib.javaQuerySuccess(survivor, "still here");
         awaitPageCalls(other, "k3", 1);
         assertEquals(List.of("ok:k3[still here]"), pageCalls(other, "k3"));
@@ -423,6 +463,126 @@ class QueryTest extends BrowserSession {
             assertEquals(1, calls.size(), calls.toString());
             String only = calls.get(0);
             assertTrue(only.equals("ok:t" + i + "[r" + i + "]") || only.equals("fail:t" + i + "[5, r" + i + "]"), only);
+        }
+    }
+
+    @Test
+    @DisplayName("answers after the browser closed do nothing; the close cancelled the query once and left no entry")
+    void answerAfterClose() {
+        long other = open();
+        askAndAwait(other, "wait", "gone");
+        long query = handler.lastQuery();
+        Engine.close(other);
+        List<Received> canceled = handler.named("onQueryCanceled");
+        assertEquals(1, canceled.size(), handler.calls.toString());
+        assertEquals(query, canceled.get(0).query);
+        assertEquals(other, canceled.get(0).browser);
+        assertEquals(0, TableProbe.pendingQueries());
+        assertTableFollowsRouter("after the close");
+        CefLib.javaQuerySuccess(query, "late");
+        CefLib.javaQueryFailure(query, 3, "later");
+        settle(id);
+        assertEquals(0, TableProbe.pendingQueries());
+        assertEquals(1, handler.named("onQueryCanceled").size());
+    }
+
+    @Test
+    @DisplayName("the router's own CancelPending tells the page first, then Java, and the table follows it")
+    void routerCancelPending() {
+        long other = open();
+        askAndAwait(id, "wait", "r1");
+        askAndAwait(id, "wait", "r2");
+        askAndAwait(other, "wait", "r3");
+        List<Received> queries = handler.named("onQuery");
+        TableProbe.cancelRouterQueries(id);
+        List<Received> canceled = handler.named("onQueryCanceled");
+        assertEquals(2, canceled.size(), handler.calls.toString());
+        assertEquals(queries.get(0).query, canceled.get(0).query);
+        assertEquals(queries.get(1).query, canceled.get(1).query);
+        assertEquals(1, TableProbe.pendingQueries());
+        assertTableFollowsRouter("one browser's queries cancelled");
+        awaitPageCalls(id, "r2", 1);
+        assertEquals(List.of("fail:r1[-1, The query has been canceled]"), pageCalls(id, "r1"));
+        assertEquals(List.of("fail:r2[-1, The query has been canceled]"), pageCalls(id, "r2"));
+
+        TableProbe.cancelRouterQueries(0);
+        assertEquals(3, handler.named("onQueryCanceled").size());
+        assertEquals(0, TableProbe.pendingQueries());
+        assertTableFollowsRouter("every query cancelled");
+        for (Received call : queries) {
+            CefLib.javaQuerySuccess(call.query, "late");
+        }
+        awaitPageCalls(other, "r3", 1);
+        settle(other);
+        assertEquals(List.of("fail:r3[-1, The query has been canceled]"), pageCalls(other, "r3"));
+    }
+
+    @Test
+    @DisplayName("an answer given on another thread that the router cancels before it is delivered: the page gets the cancel, Java hears it, nothing stays behind")
+    void cancelOvertakesAnAnswer() throws InterruptedException {
+        askAndAwait(id, "wait", "o");
+        long query = handler.lastQuery();
+        Thread answering = new Thread(() -> CefLib.javaQuerySuccess(query, "overtaken"));
+        answering.start();
+        answering.join();
+        assertEquals(0, TableProbe.pendingQueries(), "the answer took the entry");
+        assertEquals(1, TableProbe.routerPendingQueries(), "the answer is still on its way to the UI thread");
+        TableProbe.cancelRouterQueries(id);
+        assertEquals(1, handler.named("onQueryCanceled").size(), "Java hears the cancel of a query it answered");
+        awaitPageCalls(id, "o", 1);
+        settle(id);
+        assertEquals(List.of("fail:o[-1, The query has been canceled]"), pageCalls(id, "o"));
+        assertEquals(0, TableProbe.pendingQueries());
+        assertTableFollowsRouter("after the overtaken answer");
+    }
+
+    @Test
+    @DisplayName("answers from several threads while navigations cancel: each query ends at most once, on the page or in onQueryCanceled, and nothing stays behind")
+    void answersRaceNavigations() throws InterruptedException {
+        final int count = 100;
+        for (int round = 0; round < 4; round++) {
+            handler.calls.clear();
+            String prefix = "race" + round + "-";
+            for (int i = 0; i < count; i++) {
+                ask(id, "r" + i, prefix + i, false);
+            }
+            Engine.pumpUntil(() -> handler.named("onQuery").size() == count, "all queries");
+            List<Received> queries = handler.named("onQuery");
+            ExecutorService pool = Executors.newFixedThreadPool(4);
+            CountDownLatch start = new CountDownLatch(1);
+            for (int thread = 0; thread < 4; thread++) {
+                final int first = thread;
+                pool.execute(() -> {
+                    try {
+                        start.await();
+                    } catch (InterruptedException e) {
+                        return;
+                    }
+                    for (int i = first; i < count; i += 4) {
+                        CefLib.javaQuerySuccess(queries.get(i).query, "a" + i);
+                    }
+                });
+            }
+            start.countDown();
+            // The pumping thread navigates while the answers are given and delivered.
+            load(id, round % 2 == 0 ? OTHER : PAGE);
+            pool.shutdown();
+            assertTrue(pool.awaitTermination(30, TimeUnit.SECONDS));
+            settle(id);
+            assertEquals(0, TableProbe.pendingQueries(), "round " + round);
+            assertTableFollowsRouter("round " + round);
+            Set<Long> canceled = new HashSet<>();
+            for (Received call : handler.named("onQueryCanceled")) {
+                assertTrue(canceled.add(call.query), "canceled once: " + call);
+            }
+            for (int i = 0; i < count; i++) {
+                List<String> calls = pageCalls(id, prefix + i);
+                assertTrue(calls.size() <= 1, calls.toString());
+                if (calls.size() == 1) {
+                    assertEquals("ok:" + prefix + i + "[a" + i + "]", calls.get(0));
+                    assertFalse(canceled.contains(queries.get(i).query), "answered and canceled: " + i);
+                }
+            }
         }
     }
 

@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.velmor.brivon.jni.CefLib;
+import com.velmor.brivon.jni.RenderHandler;
 import com.velmor.brivon.probe.TableProbe;
 import com.velmor.brivon.sim.SimBrowsers;
 import com.velmor.brivon.sim.SimPage;
@@ -14,6 +15,8 @@ import com.velmor.brivon.sim.SimWeb;
 import com.velmor.brivon.testing.BrowserSession;
 import com.velmor.brivon.testing.Engine;
 import com.velmor.brivon.testing.RenderEvents;
+import java.nio.ByteBuffer;
+import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.DisplayName;
@@ -60,17 +63,10 @@ class RenderHandlerTest extends BrowserSession {
         Engine.pumpUntil(() -> asked(browser).size() > before, "the view laid out again");
     }
 
-    /** Pumps until a view paint of the browser has arrived: everything posted before it has run. */
-    private void fence(long browser) {
-        int before = render.paints(browser).size();
-        assertTrue(SimView.paint((int) browser, false, new int[] {0, 0, 1, 1}, 1, 0, 0));
-        Engine.pumpUntil(() -> render.paints(browser).size() > before, "a fence paint");
-        render.paints.remove(render.paints.size() - 1);
-    }
-
+    // The engine stops on an empty view rectangle, so a side below 1 (a collapsed panel) stays 1.
     @ParameterizedTest(name = "{0} x {1} reported as {2} x {3}")
-    @DisplayName("resize: the next GetViewRect gives 0, 0 and the size, a negative side as 0; the engine is told each time")
-    @CsvSource({"800, 600, 800, 600", "0, 0, 0, 0", "-5, 600, 0, 600", "300, -1, 300, 0"})
+    @DisplayName("resize: the next GetViewRect gives 0, 0 and the size, a side below 1 as 1; the engine is told each time")
+    @CsvSource({"800, 600, 800, 600", "0, 0, 1, 1", "-5, 600, 1, 600", "300, -1, 300, 1", "1, 1, 1, 1"})
     void resize(int width, int height, int expectedWidth, int expectedHeight) {
         resizeAndWait(id, width, height);
         assertArrayEquals(new int[] {0, 0, expectedWidth, expectedHeight}, lastAsked(id));
@@ -87,9 +83,11 @@ class RenderHandlerTest extends BrowserSession {
     }
 
     @Test
-    @DisplayName("resize of an unknown id changes no browser's view; a popup never sized reports 0, 0, 0, 0")
+    @DisplayName("resize of an unknown id changes no browser's view; a popup never sized reports 0, 0, 400, 400, never an empty view")
     void unknownAndUnseeded() {
         resizeAndWait(id, 320, 240);
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the repaint after resize");
+        Engine.pumpTimes(5);
         int askedBefore = asked(id).size();
         CefLib.resize(id + 1000, 10, 10);
         CefLib.resize(-1, 10, 10);
@@ -105,7 +103,7 @@ class RenderHandlerTest extends BrowserSession {
         assertTrue(SimPage.windowOpen((int) id, "http://view.test/popup", false));
         Engine.pumpUntil(() -> events.named("onAfterCreated").size() > before, "the popup");
         long popup = events.named("onAfterCreated").get(before).browser;
-        assertArrayEquals(new int[] {0, 0, 0, 0}, SimBrowsers.askViewRect((int) popup));
+        assertArrayEquals(new int[] {0, 0, 400, 400}, SimBrowsers.askViewRect((int) popup));
     }
 
     @Test
@@ -143,47 +141,56 @@ class RenderHandlerTest extends BrowserSession {
         assertEquals(0x5A, SimView.frameByte((int) id, false, 0), "Java wrote into the engine's own memory");
     }
 
-    @ParameterizedTest(name = "rects {0}")
-    @DisplayName("a view paint hands the dirty rectangles over in the engine's order; none gives an empty array")
-    @CsvSource({"''", "'1,2,3,4'", "'5,6,7,8,0,0,50,40,9,9,1,1'"})
-    void viewDirtyRects(String flat) {
-        int[] rects = flat.isEmpty() ? new int[0] : java.util.Arrays.stream(flat.split(",")).mapToInt(Integer::parseInt).toArray();
+    // The engine hands over exactly one dirty rectangle, the damage clipped to the frame.
+    @ParameterizedTest(name = "damage {0}")
+    @DisplayName("a view paint hands over the engine's one dirty rectangle, clipped to the frame")
+    @CsvSource({"'', '0,0,50,40'", "'1,2,3,4', '1,2,3,4'", "'5,6,7,8,40,30,50,40', '5,6,45,34'"})
+    void viewDirtyRects(String damage, String expected) {
         resizeAndWait(id, 50, 40);
         Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the repaint after resize");
         render.clear();
-        assertTrue(SimView.paint((int) id, false, rects, 1, 0, 0));
+        assertTrue(SimView.paint((int) id, false, ints(damage), 1, 0, 0));
         Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the paint");
-        assertArrayEquals(rects, render.paints(id).get(0).rects);
+        assertArrayEquals(ints(expected), render.paints(id).get(0).rects);
     }
 
-    @ParameterizedTest(name = "popup sized {0} x {1}")
-    @DisplayName("a popup paint before any OnPopupSize, or after one of no width or height, reaches no onPaint")
-    @CsvSource({"-1, -1", "0, 150", "200, 0", "0, 0"})
-    void popupPaintWithoutSize(int width, int height) {
-        resizeAndWait(id, 50, 40);
-        if (width >= 0) {
-            assertTrue(SimView.movePopupWidget((int) id, 10, 20, width, height));
-        }
-        assertTrue(SimView.paint((int) id, true, new int[] {0, 0, 5, 5, 1, 1, 2, 2}, 1, 20, 20));
-        assertTrue(SimView.paint((int) id, true, new int[0], 1, 20, 20));
-        fence(id);
-        for (RenderEvents.Paint paint : render.paints(id)) {
-            assertFalse(paint.popup, "a popup paint reached Java: " + paint);
-        }
+    private static int[] ints(String flat) {
+        return flat.isEmpty() ? new int[0] : java.util.Arrays.stream(flat.split(",")).mapToInt(Integer::parseInt).toArray();
     }
 
     @Test
-    @DisplayName("a popup paint with three dirty rectangles gives twelve integers repeating the popup's rectangle")
-    void popupPaint() {
-        assertTrue(SimView.movePopupWidget((int) id, 10, 20, 200, 150));
-        assertTrue(SimView.paint((int) id, true, new int[] {0, 0, 5, 5, 7, 7, 1, 1, 30, 40, 50, 60}, 1, 200, 150));
-        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the popup paint");
-        RenderEvents.Paint paint = render.paints(id).get(0);
-        assertTrue(paint.popup);
-        assertEquals(200, paint.width);
-        assertEquals(150, paint.height);
-        assertEquals(200L * 150 * 4, paint.capacity);
-        assertArrayEquals(new int[] {10, 20, 200, 150, 10, 20, 200, 150, 10, 20, 200, 150}, paint.rects);
+    @DisplayName("the view paints by itself once created and once a document commits, with no Invalidate")
+    void paintsByItself() {
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
+        assertArrayEquals(new int[] {0, 0, 400, 400}, render.paints(id).get(0).rects);
+        Engine.pumpTimes(5);
+        int before = render.paints(id).size();
+        SimWeb.servePage("http://view.test/doc", "Doc");
+        CefLib.loadUrl(id, "http://view.test/doc");
+        Engine.pumpUntil(() -> events.loadingStopped(id, 1) && render.paints(id).size() > before, "the document's paint");
+        assertArrayEquals(new int[] {0, 0, 400, 400}, render.paints(id).get(before).rects);
+        assertEquals(0, SimView.invalidations((int) id, false));
+    }
+
+    @Test
+    @DisplayName("resize from inside onPaint: the engine lays the view out once onPaint has returned, and paints the new size")
+    void resizeInsidePaint() {
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
+        int[] askedInside = {-1};
+        render.paintHook = pixels -> {
+            render.paintHook = p -> { };
+            int before = asked(id).size();
+            CefLib.resize(id, 70, 50);
+            askedInside[0] = asked(id).size() - before;
+        };
+        assertTrue(SimView.changeContent((int) id, 0, 0, 10, 10));
+        Engine.pumpUntil(() -> askedInside[0] >= 0, "the paint that resizes");
+        assertEquals(0, askedInside[0], "GetViewRect asked inside onPaint");
+        Engine.pumpUntil(() -> render.paints(id).get(render.paints(id).size() - 1).width == 70, "the new size");
+        RenderEvents.Paint last = render.paints(id).get(render.paints(id).size() - 1);
+        assertEquals(50, last.height);
+        assertArrayEquals(new int[] {0, 0, 70, 50}, last.rects);
+        assertArrayEquals(new int[] {0, 0, 70, 50}, lastAsked(id));
     }
 
     @Test
@@ -200,6 +207,9 @@ class RenderHandlerTest extends BrowserSession {
         assertArrayEquals(new int[] {10, 20, 60, 30}, render.paints(id).get(0).rects);
 
         assertTrue(SimView.closePopupWidget((int) id));
+        Engine.pumpUntil(() -> render.named("onPopupShow", id).size() == 2, "the popup hidden");
+        // Composited on the GPU, the engine's default, the repaint Invalidate asks for comes later.
+        assertEquals(1, render.paints(id).size(), "a paint inside OnPopupShow");
         Engine.pumpUntil(() -> render.paints(id).size() == 2, "the repaint without the popup");
         assertEquals(List.of(1, 0), List.of(render.named("onPopupShow", id).get(0).number,
             render.named("onPopupShow", id).get(1).number));
@@ -210,10 +220,16 @@ class RenderHandlerTest extends BrowserSession {
         assertFalse(repaint.popup);
         assertArrayEquals(new int[] {0, 0, 120, 90}, repaint.rects);
 
-        // The hidden popup keeps its place: a later popup paint still reports it.
-        assertTrue(SimView.paint((int) id, true, new int[] {0, 0, 1, 1}, 1, 60, 30));
-        Engine.pumpUntil(() -> render.paints(id).size() == 3, "a popup paint after hiding");
-        assertArrayEquals(new int[] {10, 20, 60, 30}, render.paints(id).get(2).rects);
+        // A popup replacing one still open: the old one hidden first, the new one's place painted.
+        assertTrue(SimView.openPopupWidget((int) id, 1, 2, 30, 40));
+        Engine.pumpUntil(() -> render.paints(id).size() == 3, "the first popup's paint");
+        assertTrue(SimView.openPopupWidget((int) id, 5, 6, 200, 150));
+        Engine.pumpUntil(() -> render.paints(id).stream().filter(p -> p.popup).count() == 3, "the second popup's paint");
+        assertEquals(List.of(1, 0, 1, 0, 1), render.named("onPopupShow", id).stream().map(c -> c.number).collect(
+            java.util.stream.Collectors.toList()));
+        RenderEvents.Paint popup = render.paints(id).stream().filter(p -> p.popup).reduce((a, b) -> b).get();
+        assertEquals(List.of(200, 150, 200L * 150 * 4), List.of(popup.width, popup.height, popup.capacity));
+        assertArrayEquals(new int[] {5, 6, 200, 150}, popup.rects);
     }
 
     @Test
@@ -225,18 +241,16 @@ class RenderHandlerTest extends BrowserSession {
     }
 
     @Test
-    @DisplayName("thousands of view, popup and refused popup paints and cursor changes in one loop iteration leave no local references")
+    @DisplayName("thousands of view and popup paints and cursor changes in one loop iteration leave no local references")
     void thousandsOfPaintsInOnePump() {
         resizeAndWait(id, 40, 30);
         Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the repaint after resize");
-        long other = CefLib.createBrowser();
+        assertTrue(SimView.openPopupWidget((int) id, 1, 2, 10, 10));
+        Engine.pumpUntil(() -> render.paints(id).stream().anyMatch(p -> p.popup), "the popup's paint");
         render.countOnly = true;
         render.clear();
-        assertTrue(SimView.movePopupWidget((int) id, 1, 2, 10, 10));
         assertTrue(SimView.paint((int) id, false, new int[] {0, 0, 1, 1, 2, 2, 3, 3}, MANY, 0, 0));
-        assertTrue(SimView.paint((int) id, true, new int[] {0, 0, 1, 1}, MANY, 10, 10));
-        // No popup size: every one of these returns early.
-        assertTrue(SimView.paint((int) other, true, new int[] {0, 0, 1, 1}, MANY, 10, 10));
+        assertTrue(SimView.paint((int) id, true, new int[] {0, 0, 1, 1}, MANY, 0, 0));
         for (int i = 0; i < MANY; i++) {
             SimView.changeCursor((int) id, i % 40);
         }
@@ -244,5 +258,67 @@ class RenderHandlerTest extends BrowserSession {
         Engine.pumpTimes(5);
         assertEquals(2 * MANY, render.paintCount);
         assertEquals(MANY, render.named("onCursorChange", id).size());
+    }
+
+    /** A render handler of a class of its own, unrelated to RenderEvents. */
+    private static final class Other implements RenderHandler {
+        final List<String> calls = new ArrayList<>();
+        Runnable paintHook = () -> { };
+
+        @Override
+        public void onPaint(long browserId, boolean popup, int width, int height, ByteBuffer pixels, int[] dirtyRects) {
+            calls.add("paint " + width + "x" + height + " " + pixels.capacity());
+            paintHook.run();
+        }
+
+        @Override
+        public void onPopupShow(long browserId, boolean show) {
+            calls.add("popup " + show);
+        }
+
+        @Override
+        public void onCursorChange(long browserId, int cursorType) {
+            calls.add("cursor " + cursorType);
+        }
+
+        @Override
+        public void onStartDragging(long browserId, int allowedOperations) {
+        }
+
+        @Override
+        public void onUpdateDragCursor(long browserId, int operation) {
+        }
+    }
+
+    @Test
+    @DisplayName("handlers of unrelated classes take turns, also from inside onPaint: every paint, popup and cursor change reaches the handler registered then")
+    void handlersOfOtherClassesTakeTurns() {
+        resizeAndWait(id, 40, 30);
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the repaint after resize");
+        Other other = new Other();
+        render.clear();
+        // Each paint hands the slot to the other handler, in the one loop iteration.
+        render.paintHook = pixels -> CefLib.setRenderHandler(other);
+        other.paintHook = () -> CefLib.setRenderHandler(render);
+        assertTrue(SimView.paint((int) id, false, new int[] {0, 0, 1, 1}, 6, 0, 0));
+        Engine.pumpUntil(() -> render.paintCount + other.calls.size() >= 6, "the paints");
+        assertEquals(3, render.paintCount);
+        assertEquals(List.of("paint 40x30 4800", "paint 40x30 4800", "paint 40x30 4800"), other.calls);
+        render.paintHook = pixels -> { };
+        other.paintHook = () -> { };
+
+        // The last paint handed the slot back to render.
+        assertTrue(SimView.changeCursor((int) id, CT_IBEAM));
+        Engine.pumpUntil(() -> !render.named("onCursorChange", id).isEmpty(), "the cursor change");
+        CefLib.setRenderHandler(other);
+        other.calls.clear();
+        assertTrue(SimView.changeCursor((int) id, CT_IBEAM + 1));
+        assertTrue(SimView.openPopupWidget((int) id, 1, 2, 10, 10));
+        Engine.pumpUntil(() -> other.calls.contains("popup true"), "the popup");
+        CefLib.setRenderHandler(render);
+        assertTrue(SimView.changeCursor((int) id, CT_IBEAM + 2));
+        Engine.pumpUntil(() -> render.named("onCursorChange", id).size() == 2, "the cursor change");
+        assertEquals(List.of("cursor " + (CT_IBEAM + 1), "popup true"), other.calls.subList(0, 2));
+        assertEquals(CT_IBEAM + 2, render.named("onCursorChange", id).get(1).number);
     }
 }

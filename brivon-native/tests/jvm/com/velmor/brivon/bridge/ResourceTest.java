@@ -23,7 +23,9 @@ import java.util.ArrayList;
 import java.util.Collections;
 import java.util.HashSet;
 import java.util.List;
+import java.util.Map;
 import java.util.Set;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicBoolean;
@@ -195,18 +197,67 @@ class ResourceTest extends BrowserSession {
         assertEquals(1, got.reads);
     }
 
-    @ParameterizedTest(name = "read answering {0} fails the load with {0}")
-    @ValueSource(ints = {-2, -7, -310})
-    void negativeCount(int count) {
-        serve(url -> new ResourceResponse() {
+    /** Reading "abc" first, then answering `answer` (what it writes first: `put` bytes). */
+    private static ResourceResponse answeringAfterAbc(int put, int answer) {
+        return new ResourceResponse() {
+            int calls;
+
             @Override
             public int read(ByteBuffer buffer) {
-                return count;
+                if (calls++ == 0) {
+                    buffer.put(bytes("abc"));
+                    return 3;
+                }
+                buffer.put(new byte[put]);
+                return answer;
+            }
+        };
+    }
+
+    @ParameterizedTest(name = "read answering {0} after 3 bytes: body {1}, error {2}")
+    @CsvSource({
+        "0,      abc, 0",
+        "-1,     abc, 0",
+        "-2,     abc, -2",
+        "-7,     abc, -7",
+        "-310,   abc, -310",
+    })
+    @DisplayName("0 and Java's end of stream -1 end the body successfully; any other negative count fails the load with it")
+    void readAnswers(int answer, String body, int error) {
+        serve(url -> answeringAfterAbc(0, answer));
+        SimResources.Received got = load("brivon://app/answer", SimResources.IMAGE);
+        assertArrayEquals(bytes(body), got.body, got.toString());
+        assertEquals(error, got.error);
+        assertEquals(2, got.reads, "nothing read after the answer");
+    }
+
+    @Test
+    @DisplayName("the buffer is the engine's chunk: a count above it, or a put past it, fails the load with -2 and nothing beyond arrives")
+    void countBeyondTheBuffer() {
+        List<Integer> capacities = Collections.synchronizedList(new ArrayList<>());
+        serve(url -> new ResourceResponse() {
+            int calls;
+
+            @Override
+            public int read(ByteBuffer buffer) {
+                capacities.add(buffer.capacity());
+                buffer.put(bytes("abc"));
+                return calls++ == 0 ? 3 : buffer.capacity() + 1;
             }
         });
-        SimResources.Received got = load("brivon://app/broken", SimResources.IMAGE);
-        assertEquals(count, got.error);
-        assertEquals(0, got.body.length);
+        SimResources.Received claimed = load("brivon://app/claims-more", SimResources.IMAGE);
+        assertEquals(-2, claimed.error, claimed.toString());
+        assertArrayEquals(bytes("abc"), claimed.body, "only the delivered bytes");
+        assertEquals(List.of(SimResources.READ_CHUNK_BYTES, SimResources.READ_CHUNK_BYTES), capacities);
+
+        serve(url -> answeringAfterAbc(SimResources.READ_CHUNK_BYTES + 1, 1));
+        SimResources.Received overflowed = withStandardError(err -> {
+            SimResources.Received received = load("brivon://app/puts-more", SimResources.IMAGE);
+            assertTrue(err.toString().contains("BufferOverflowException"), "printed: " + err);
+            return received;
+        });
+        assertEquals(-2, overflowed.error, overflowed.toString());
+        assertArrayEquals(bytes("abc"), overflowed.body);
     }
 
     @Test
@@ -278,61 +329,189 @@ class ResourceTest extends BrowserSession {
     }
 
     @ParameterizedTest(name = "throwing from: ''{0}''")
-    @DisplayName("a request cancelled while Java reads: cancel, then close, and the load ends aborted, also when cancel or close throws")
+    @DisplayName("a request abandoned while Java reads: cancel on another thread while read still runs, close once after read returned, the load ends aborted, also when cancel or close throws")
     @ValueSource(strings = {"", "cancel", "close"})
     void cancelledWhileReading(String thrower) throws InterruptedException {
         CountDownLatch reading = new CountDownLatch(1);
-        CountDownLatch goOn = new CountDownLatch(1);
+        CountDownLatch cancelled = new CountDownLatch(1);
+        AtomicBoolean readRunning = new AtomicBoolean();
+        AtomicBoolean cancelDuringRead = new AtomicBoolean();
+        AtomicBoolean closeDuringRead = new AtomicBoolean(false);
+        List<Thread> readThreads = Collections.synchronizedList(new ArrayList<>());
+        List<Thread> cancelThreads = Collections.synchronizedList(new ArrayList<>());
         serve(url -> new Served(200, "text/plain", -1, new byte[100_000], 1000, thrower) {
             @Override
             public int read(ByteBuffer buffer) {
+                readRunning.set(true);
+                readThreads.add(Thread.currentThread());
                 reading.countDown();
                 try {
-                    goOn.await(WAIT_MILLIS, TimeUnit.MILLISECONDS);
+                    // Returns only once the engine's cancel has reached Java.
+                    assertTrue(cancelled.await(WAIT_MILLIS, TimeUnit.MILLISECONDS));
                 } catch (InterruptedException e) {
                     Thread.currentThread().interrupt();
                 }
-                return super.read(buffer);
+                int count = super.read(buffer);
+                readRunning.set(false);
+                return count;
+            }
+
+            @Override
+            public void cancel() {
+                cancelDuringRead.set(readRunning.get());
+                cancelThreads.add(Thread.currentThread());
+                try {
+                    super.cancel();
+                } finally {
+                    cancelled.countDown();
+                }
+            }
+
+            @Override
+            public void close() {
+                closeDuringRead.set(readRunning.get());
+                super.close();
             }
         });
         int id = SimResources.load(0, "brivon://app/slow", SimResources.MAIN_FRAME);
         assertTrue(reading.await(WAIT_MILLIS, TimeUnit.MILLISECONDS));
         SimResources.cancel(id);
-        goOn.countDown();
         SimResources.Received got = SimResources.await(id, WAIT_MILLIS);
         assertNotNull(got);
         assertTrue(got.canceled);
         assertEquals(-3, got.error, "ERR_ABORTED");
+        assertTrue(cancelDuringRead.get(), "the engine's Cancel came while read still ran");
+        assertNotSame(readThreads.get(0), cancelThreads.get(0));
+        assertFalse(closeDuringRead.get(), "close waited for the running read");
         List<String> names = callNames();
-        assertEquals(List.of("cancel", "close"), names.subList(names.size() - 2, names.size()));
+        assertEquals(List.of("cancel", "read", "close"), names.subList(names.size() - 3, names.size()));
         assertEquals(1, Collections.frequency(names, "cancel"));
         assertEquals(1, Collections.frequency(names, "close"));
-        // The loader thread's exception was cleared there: the next request is served whole.
+        // The exception was cleared on its thread: the next request is served whole.
         serve(url -> new Served(200, "text/plain", 2, bytes("ok"), 100, null));
         assertArrayEquals(bytes("ok"), load("brivon://app/after", SimResources.MAIN_FRAME).body);
     }
 
     @Test
-    @DisplayName("every Java call of a request comes on one attached daemon thread, detached when the engine ends its loading thread")
+    @DisplayName("many requests at once, half abandoned while Java reads: each response hears close exactly once as its last call, cancel only if abandoned, and the rest arrive whole")
+    void manyAbandonedWhileReading() throws InterruptedException {
+        int count = 32;
+        int size = 2 * SimResources.READ_CHUNK_BYTES + 5;
+        Map<String, List<String>> perUrl = new ConcurrentHashMap<>();
+        CountDownLatch allReading = new CountDownLatch(count);
+        CefLib.setResourceHandler(url -> {
+            List<String> own = Collections.synchronizedList(new ArrayList<>());
+            perUrl.put(url, own);
+            byte[] body = Bodies.patterned(url, size);
+            boolean abandoned = Integer.parseInt(url.substring(url.lastIndexOf('/') + 1)) % 2 == 0;
+            CountDownLatch cancelled = new CountDownLatch(1);
+            return new ResourceResponse() {
+                int offset;
+                boolean first = true;
+
+                @Override
+                public long getContentLength() {
+                    own.add("getContentLength");
+                    return size;
+                }
+
+                @Override
+                public int read(ByteBuffer buffer) {
+                    own.add("read");
+                    if (first) {
+                        first = false;
+                        allReading.countDown();
+                        try {
+                            allReading.await(WAIT_MILLIS, TimeUnit.MILLISECONDS);
+                            // An abandoned request's first read returns only once cancel came.
+                            if (abandoned) {
+                                cancelled.await(WAIT_MILLIS, TimeUnit.MILLISECONDS);
+                            }
+                        } catch (InterruptedException e) {
+                            Thread.currentThread().interrupt();
+                        }
+                    }
+                    int n = Math.min(buffer.capacity(), body.length - offset);
+                    buffer.put(body, offset, n);
+                    offset += n;
+                    own.add("read done");
+                    return n;
+                }
+
+                @Override
+                public void cancel() {
+                    own.add("cancel");
+                    cancelled.countDown();
+                }
+
+                @Override
+                public void close() {
+                    own.add("close");
+                }
+            };
+        });
+        int[] ids = new int[count];
+        for (int i = 0; i < count; i++) {
+            ids[i] = SimResources.load(0, "brivon://many-cancel/" + i, SimResources.IMAGE);
+        }
+        assertTrue(allReading.await(WAIT_MILLIS, TimeUnit.MILLISECONDS), "every request in read at once");
+        for (int i = 0; i < count; i += 2) {
+            SimResources.cancel(ids[i]);
+        }
+        for (int i = 0; i < count; i++) {
+            String url = "brivon://many-cancel/" + i;
+            SimResources.Received got = SimResources.await(ids[i], WAIT_MILLIS);
+            assertNotNull(got, url);
+            List<String> own = new ArrayList<>(perUrl.get(url));
+            assertEquals(1, Collections.frequency(own, "close"), url + " " + own);
+            assertEquals("close", own.get(own.size() - 1), url + " " + own);
+            assertEquals(Collections.frequency(own, "read"), Collections.frequency(own, "read done"),
+                    "close came after every read returned: " + own);
+            if (i % 2 == 0) {
+                assertTrue(got.canceled, got.toString());
+                assertEquals(1, Collections.frequency(own, "cancel"), url + " " + own);
+            } else {
+                assertEquals(0, got.error, got.toString());
+                assertArrayEquals(Bodies.patterned(url, size), got.body, url);
+                assertEquals(0, Collections.frequency(own, "cancel"), "a finished request hears no cancel: " + own);
+            }
+        }
+    }
+
+    @Test
+    @DisplayName("createRequest, open and read come on loading threads, the header getters and close of a finished request on the one IO thread; all attached once as daemons, the loading threads detached as they end")
     void loaderThreads() {
         serve(url -> new Served(200, "text/plain", 5, bytes("hello"), 2, null));
+        // The IO thread is attached by its first Java call and stays so for the engine's life.
+        assertArrayEquals(bytes("hello"), load("brivon://app/warm", SimResources.MAIN_FRAME).body);
         Engine.pumpUntil(() -> SimResources.loaderThreads() == 0, "the engine's idle loading threads ended");
         int liveBefore = ManagementFactory.getThreadMXBean().getThreadCount();
         Set<Thread> loaders = new HashSet<>();
+        Set<Thread> io = new HashSet<>();
         for (int i = 0; i < 3; i++) {
+            calls.clear();
             threads.clear();
             assertArrayEquals(bytes("hello"), load("brivon://app/t" + i, SimResources.MAIN_FRAME).body);
-            Set<Thread> used = new HashSet<>(threads);
-            assertEquals(1, used.size(), "one attachment serves the whole request");
-            Thread loader = used.iterator().next();
-            assertNotSame(Thread.currentThread(), loader);
-            assertTrue(loader.isDaemon(), "a loader thread never holds the virtual machine's exit");
-            loaders.add(loader);
+            List<String> names = callNames();
+            assertEquals(List.of("createRequest", "open", "getHttpStatusCode", "getContentLength",
+                    "getContentType", "read", "read", "read", "read", "close"), names);
+            for (int c = 0; c < names.size(); c++) {
+                Thread thread = threads.get(c);
+                assertNotSame(Thread.currentThread(), thread, names.get(c));
+                assertTrue(thread.isDaemon(), "an engine thread never holds the virtual machine's exit");
+                boolean onIo = names.get(c).startsWith("getContent") || names.get(c).equals("close");
+                (onIo ? io : loaders).add(thread);
+            }
+        }
+        assertEquals(1, io.size(), "one IO thread for every request");
+        for (Thread loader : loaders) {
+            assertFalse(io.contains(loader), "Open and Read never on the IO thread");
         }
         Engine.pumpUntil(() -> SimResources.loaderThreads() == 0, "the loading threads ended once idle");
         for (Thread loader : loaders) {
             assertFalse(loader.isAlive(), "detached as the engine ended the thread");
         }
+        assertTrue(io.iterator().next().isAlive(), "the IO thread stays");
         assertEquals(liveBefore, ManagementFactory.getThreadMXBean().getThreadCount(),
                 "the live thread count is back where it was");
     }

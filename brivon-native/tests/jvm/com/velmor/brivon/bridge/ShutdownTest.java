@@ -14,6 +14,7 @@ import com.velmor.brivon.jni.MessageRouterHandler;
 import com.velmor.brivon.jni.RenderHandler;
 import com.velmor.brivon.jni.RequestHandler;
 import com.velmor.brivon.jni.ResourceHandler;
+import com.velmor.brivon.sim.SimBrowsers;
 import com.velmor.brivon.sim.SimDriver;
 import com.velmor.brivon.testing.Engine;
 import java.lang.ref.WeakReference;
@@ -21,6 +22,7 @@ import java.lang.reflect.Proxy;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
+import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.DisplayName;
 import org.junit.jupiter.api.Test;
 
@@ -42,10 +44,20 @@ class ShutdownTest {
         held.add(new WeakReference<>(settings.commandLines));
         CefLib.init(settings);
         settings = null;
-        Engine.pumpUntil(SimDriver::contextInitialized, "the context-initialised callback");
+        assertTrue(SimDriver.contextInitialized(), "ready when init returns");
         assertTrue(SimDriver.switches().isEmpty(), "an empty map adds no switch");
 
+        // A child-window browser left open: shutdown closes it without a close message to the
+        // frame and without waiting for one.
+        long frame = SimBrowsers.makeNativeWindow();
+        long child = CefLib.createBrowserAsChild(frame, 0, 0, 50, 50);
+        assertTrue(child > 0);
+        long started = System.nanoTime();
         CefLib.shutdown();
+        assertTrue(System.nanoTime() - started < TimeUnit.SECONDS.toNanos(2), "no wait in vain");
+        assertTrue(SimBrowsers.closed((int) child));
+        assertEquals(0, SimBrowsers.openAtShutdown());
+        assertEquals(0, SimBrowsers.closeNotifications().length, "no WM_CLOSE to the frame");
         assertTrue(SimDriver.isShutDown());
         for (int i = 0; i < held.size(); i++) {
             assertTrue(Engine.collected(held.get(i)), "reference " + i + " released");

@@ -113,10 +113,10 @@ class StartupTest {
 
     @Test
     @Order(5)
-    @DisplayName("the eleven resource factories are registered after the engine reports its context ready")
+    @DisplayName("the eleven resource factories are registered when the engine reports its context ready, inside init")
     void factoriesAfterContextInitialized() {
-        assertTrue(SimDriver.schemeHandlerFactories().isEmpty(), "nothing registered before the first pump");
-        Engine.pumpUntil(SimDriver::contextInitialized, "the context-initialised callback");
+        // No test before this one pumps: what is registered, init registered before returning.
+        assertTrue(SimDriver.contextInitialized());
         List<String> registered = new ArrayList<>();
         HashSet<Long> objects = new HashSet<>();
         for (SimDriver.SchemeHandlerFactory factory : SimDriver.schemeHandlerFactories()) {

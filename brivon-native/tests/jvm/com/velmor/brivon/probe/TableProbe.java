@@ -16,6 +16,12 @@ public final class TableProbe {
     /** Entries of the pending-query table: queries Java has not answered and that were not cancelled. */
     public static native int pendingQueries();
 
+    /** The router's own count of pending queries (on the pumping thread); -1 without a client. */
+    public static native int routerPendingQueries();
+
+    /** Has the router cancel the browser's pending queries (0: every browser's) as a client's CancelPending does. */
+    public static native void cancelRouterQueries(long browserId);
+
     /** {x, y, width, height} of the id's view rectangle; null without one. */
     public static native int[] viewRect(long browserId);
 

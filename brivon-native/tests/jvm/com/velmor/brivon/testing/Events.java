@@ -48,6 +48,9 @@ public class Events implements LoadHandler, DisplayHandler, LifeSpanHandler, Req
     /** Runs inside onLoadEnd, before it returns to the engine. */
     public LoadEndHook loadEndHook = (browser, frame) -> { };
 
+    /** Runs inside onAfterCreated, after the call is recorded. */
+    public java.util.function.LongConsumer afterCreatedHook = browser -> { };
+
     /** Called from onLoadEnd with its arguments. */
     public interface LoadEndHook {
         void onLoadEnd(long browserId, long frameId);
@@ -159,6 +162,7 @@ public class Events implements LoadHandler, DisplayHandler, LifeSpanHandler, Req
     @Override
     public void onAfterCreated(long browserId) {
         add("onAfterCreated", browserId, 0, null, null, 0, false);
+        afterCreatedHook.accept(browserId);
     }
 
     @Override

@@ -150,6 +150,27 @@ public final class SimBrowsers {
     /** 0 for a top-level window or an unknown handle. */
     public static native long nativeWindowParent(long hwnd);
 
+    /**
+     * Destroys the window and those below it, as the system's DestroyWindow does; a browser
+     * whose own window goes is closed during the call. On the pumping thread; false for an
+     * unknown handle.
+     */
+    public static native boolean destroyNativeWindow(long hwnd);
+
+    /** The windows the engine sent a close notification (WM_CLOSE) to, in order. */
+    public static native long[] closeNotifications();
+
+    /**
+     * Gives the page in the browser's main frame beforeunload or unload handlers; with
+     * {@code confirm} its beforeunload handler asks the user to confirm leaving.
+     */
+    public static native boolean setUnloadHandlers(int id, boolean handlers, boolean confirm);
+
+    public static native boolean beforeUnloadDialogShowing(int id);
+
+    /** The user's answer to the beforeunload dialog. On the pumping thread. */
+    public static native boolean answerBeforeUnload(int id, boolean leave);
+
     /** Messages the engine wrote to its own log because {@code OnConsoleMessage} said false. */
     public static List<String> engineLoggedConsoleMessages() {
         List<String> out = new ArrayList<>();

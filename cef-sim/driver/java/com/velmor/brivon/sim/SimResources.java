@@ -2,9 +2,11 @@ package com.velmor.brivon.sim;
 
 /**
  * Requests served by the scheme handler factories the client registered, loaded as the
- * engine's network side does: each on a loader thread of its own, unknown to the Java VM,
- * several at once, read in chunks of {@link #READ_CHUNK_BYTES}. Load the driver with
- * {@link SimDriver#load} first.
+ * engine's network side does: the factory's {@code Create} and the handler's
+ * {@code GetResponseHeaders} and {@code Cancel} on the engine's IO thread, {@code Open} and each
+ * {@code Read} posted to its pool of loading threads (all unknown to the Java VM), several
+ * requests at once, read in chunks of {@link #READ_CHUNK_BYTES}; {@code Cancel} comes once after
+ * every request. Load the driver with {@link SimDriver#load} first.
  */
 public final class SimResources {
     /** What the engine offers each {@code Read}. */
@@ -34,10 +36,20 @@ public final class SimResources {
         /** 0, or the load's error code. */
         public final int error;
         public final int reads;
+        /** The engine gave the request up before it ended (Cancel itself follows every request). */
         public final boolean canceled;
+        /**
+         * Nanoseconds spent inside the client's calls from the factory's Create to the last
+         * Read (Cancel and the handler's release not counted), for benchmarks.
+         */
+        public final long handlerNanos;
+        /** Of those, the nanoseconds inside the Reads that delivered bytes at once, and their number. */
+        public final long deliveringReadNanos;
+        public final int deliveringReads;
 
         Received(boolean offered, boolean handled, int status, String mimeType, String charset,
-                long length, byte[] body, int error, int reads, boolean canceled) {
+                long length, byte[] body, int error, int reads, boolean canceled,
+                long handlerNanos, long deliveringReadNanos, int deliveringReads) {
             this.offered = offered;
             this.handled = handled;
             this.status = status;
@@ -48,6 +60,9 @@ public final class SimResources {
             this.error = error;
             this.reads = reads;
             this.canceled = canceled;
+            this.handlerNanos = handlerNanos;
+            this.deliveringReadNanos = deliveringReadNanos;
+            this.deliveringReads = deliveringReads;
         }
 
         @Override
@@ -97,7 +112,10 @@ public final class SimResources {
         return nativeLoad(browserId, url, resourceType);
     }
 
-    /** Cancels the request, as a page going away does: Cancel comes before the next Read. */
+    /**
+     * Gives the request up, as a page going away does: the handler's Cancel is posted to the IO
+     * thread at once, even while a Read of it still runs, and no further Read comes.
+     */
     public static native void cancel(int id);
 
     /**

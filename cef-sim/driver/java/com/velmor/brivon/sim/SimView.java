@@ -84,6 +84,8 @@ public final class SimView {
         public final boolean engineData;
         /** Enter: the data's fragment text. */
         public final String text;
+        /** The engine did nothing with the call: no drag to act on. */
+        public final boolean ignored;
 
         private DragCall(int[] v, int i, String text) {
             kind = v[i];
@@ -93,6 +95,44 @@ public final class SimView {
             allowedOps = v[i + 4];
             hasData = v[i + 5] != 0;
             engineData = v[i + 6] != 0;
+            ignored = v[i + 7] != 0;
+            this.text = text;
+        }
+    }
+
+    /**
+     * How a drag that the page started and the client took over ended: at a point with an
+     * operation ({@code DragSourceEndedAt} then {@code DragSourceSystemDragEnded}), or
+     * cancelled ({@code DragSourceSystemDragEnded} alone, or {@code StartDragging} refused).
+     */
+    public static final class SourceDragEnd {
+        public final boolean cancelled;
+        public final int x;
+        public final int y;
+        public final int operation;
+
+        private SourceDragEnd(int[] v, int i) {
+            cancelled = v[i] != 0;
+            x = v[i + 1];
+            y = v[i + 2];
+            operation = v[i + 3];
+        }
+
+        @Override
+        public String toString() {
+            return cancelled ? "cancelled" : "ended at " + x + ", " + y + " with " + operation;
+        }
+    }
+
+    /** A drop the page received: where, and the drag data's text. */
+    public static final class Drop {
+        public final int x;
+        public final int y;
+        public final String text;
+
+        private Drop(int x, int y, String text) {
+            this.x = x;
+            this.y = y;
             this.text = text;
         }
     }
@@ -111,18 +151,24 @@ public final class SimView {
     }
 
     /**
-     * Paints the view (popup false, at the size {@code GetViewRect} last gave) or the popup
-     * widget (at width × height) {@code count} times in one task, with the dirty rectangles
-     * {x, y, width, height, ...} as given.
+     * Plays {@code count} frames of the view (popup false) or of the open popup widget (popup
+     * true) back to back in one task, regardless of the frame rate: a lever for measuring and
+     * stressing the client. Each frame has the element's own size and one dirty rectangle, the
+     * union of {@code dirtyRects} {x, y, width, height, ...} clipped to the frame (the whole
+     * frame when none is given). Without an open popup widget no popup frame is played.
+     * {@code width} and {@code height} are not used.
      */
     public static native boolean paint(int id, boolean popup, int[] dirtyRects, int count, int width,
             int height);
 
-    /** The select list opens: {@code OnPopupSize}, {@code OnPopupShow(true)}, a popup paint. */
-    public static native boolean openPopupWidget(int id, int x, int y, int width, int height);
+    /** The page's content changes inside that rectangle of the view: a frame follows. */
+    public static native boolean changeContent(int id, int x, int y, int width, int height);
 
-    /** Only {@code OnPopupSize}. */
-    public static native boolean movePopupWidget(int id, int x, int y, int width, int height);
+    /**
+     * The select list opens: {@code OnPopupShow(false)} for one still open, then
+     * {@code OnPopupShow(true)}, {@code OnPopupSize}, and a popup frame later.
+     */
+    public static native boolean openPopupWidget(int id, int x, int y, int width, int height);
 
     /** The list closes: {@code OnPopupShow(false)}. */
     public static native boolean closePopupWidget(int id);
@@ -149,7 +195,27 @@ public final class SimView {
         String[] texts = (String[]) snapshot[1];
         List<DragCall> out = new ArrayList<>();
         for (int i = 0; i < texts.length; i++) {
-            out.add(new DragCall(v, i * 7, texts[i]));
+            out.add(new DragCall(v, i * 8, texts[i]));
+        }
+        return Collections.unmodifiableList(out);
+    }
+
+    public static List<SourceDragEnd> sourceDragEnds(int id) {
+        int[] v = sourceDragEndsSnapshot(id);
+        List<SourceDragEnd> out = new ArrayList<>();
+        for (int i = 0; i + 3 < v.length; i += 4) {
+            out.add(new SourceDragEnd(v, i));
+        }
+        return Collections.unmodifiableList(out);
+    }
+
+    public static List<Drop> drops(int id) {
+        Object[] snapshot = dropsSnapshot(id);
+        int[] v = (int[]) snapshot[0];
+        String[] texts = (String[]) snapshot[1];
+        List<Drop> out = new ArrayList<>();
+        for (int i = 0; i < texts.length; i++) {
+            out.add(new Drop(v[2 * i], v[2 * i + 1], texts[i]));
         }
         return Collections.unmodifiableList(out);
     }
@@ -197,6 +263,10 @@ public final class SimView {
     private static native int[] inputsSnapshot(int id);
 
     private static native Object[] dragsSnapshot(int id);
+
+    private static native int[] sourceDragEndsSnapshot(int id);
+
+    private static native Object[] dropsSnapshot(int id);
 
     private static native int[] startDraggingAnswersSnapshot(int id);
 

@@ -47,6 +47,12 @@ class RenderHandlerTest extends BrowserSession {
         id = CefLib.createBrowser();
     }
 
+    /** The engine creates a windowless view with the browser's first navigation, not before. */
+    private void firstNavigation() {
+        SimWeb.servePage("http://view.test/", "First");
+        CefLib.loadUrl(id, "http://view.test/");
+    }
+
     private List<int[]> asked(long browser) {
         return SimBrowsers.viewRectsAsked((int) browser);
     }
@@ -161,13 +167,15 @@ class RenderHandlerTest extends BrowserSession {
     @Test
     @DisplayName("the view paints by itself once created and once a document commits, with no Invalidate")
     void paintsByItself() {
+        firstNavigation();
         Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
         assertArrayEquals(new int[] {0, 0, 400, 400}, render.paints(id).get(0).rects);
+        Engine.pumpUntil(() -> events.loadingStopped(id, 1), "the first document");
         Engine.pumpTimes(5);
         int before = render.paints(id).size();
         SimWeb.servePage("http://view.test/doc", "Doc");
         CefLib.loadUrl(id, "http://view.test/doc");
-        Engine.pumpUntil(() -> events.loadingStopped(id, 1) && render.paints(id).size() > before, "the document's paint");
+        Engine.pumpUntil(() -> events.loadingStopped(id, 2) && render.paints(id).size() > before, "the document's paint");
         assertArrayEquals(new int[] {0, 0, 400, 400}, render.paints(id).get(before).rects);
         assertEquals(0, SimView.invalidations((int) id, false));
     }
@@ -175,6 +183,7 @@ class RenderHandlerTest extends BrowserSession {
     @Test
     @DisplayName("resize from inside onPaint: the engine lays the view out once onPaint has returned, and paints the new size")
     void resizeInsidePaint() {
+        firstNavigation();
         Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
         int[] askedInside = {-1};
         render.paintHook = pixels -> {

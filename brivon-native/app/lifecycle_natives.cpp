@@ -15,6 +15,7 @@
 #include "browser/my_client.h"
 #include "engine/prelude.h"
 #include "handlers/download_item_methods.h"
+#include "handlers/download_waits.h"
 #include "handlers/render_methods.h"
 #include "include/cef_app.h"
 #include "include/cef_version.h"
@@ -129,6 +130,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_shutdown(JNIEnv* env, j
   if (g_engine_starting) return;
   if (g_engine_running) {
     CloseBrowsersLeftOpen();
+    brivon::ReleaseTargetlessDownloads();
     CefShutdown();
     g_engine_running = false;
     g_engine_stopped = true;

@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 
 #include "app/command_line_map.h"
+#include "app/custom_schemes.h"
 #include "app/shared_client.h"
 #include "browser/my_client.h"
 #include "engine/prelude.h"
@@ -8,9 +9,6 @@
 #include "resources/my_scheme_handler_factory.h"
 
 namespace {
-
-constexpr int kCustomSchemeOptions = CEF_SCHEME_OPTION_STANDARD | CEF_SCHEME_OPTION_CORS_ENABLED;
-constexpr const char* kCustomSchemes[] = {"jar", "platform", "brivon"};
 
 struct FactoryRegistration {
   const char* scheme;
@@ -37,7 +35,7 @@ void MyApp::OnBeforeCommandLineProcessing(const CefString&,
 }
 
 void MyApp::OnRegisterCustomSchemes(CefRawPtr<CefSchemeRegistrar> registrar) {
-  for (const char* scheme : kCustomSchemes) registrar->AddCustomScheme(scheme, kCustomSchemeOptions);
+  brivon::RegisterCustomSchemes(registrar);
 }
 
 CefRefPtr<CefBrowserProcessHandler> MyApp::GetBrowserProcessHandler() { return this; }

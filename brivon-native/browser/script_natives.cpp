@@ -20,7 +20,10 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_executeJavaScript(JNIEn
   if (!browser) return;
   const CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   if (!frame) return;
-  frame->ExecuteJavaScript(brivon::JavaToCef(env, script), frame->GetURL(), 0);
+  // The engine takes no empty code (its debug builds stop on it); an empty script runs nothing.
+  const CefString code = brivon::JavaToCef(env, script);
+  if (code.empty()) return;
+  frame->ExecuteJavaScript(code, frame->GetURL(), 0);
 }
 
 JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_addCss(JNIEnv* env, jclass, jlong id,

@@ -1,7 +1,8 @@
 // The drop-target methods of CefLib: Java drives a drag over a browser as it drives the mouse,
 // either one that started in the page (StartDragging) or text of its own. Every drag event
-// holds the left button and allows every operation. A page's drag that Java took over is ended
-// on the engine once it is dropped, or once Java's own text replaces it (osr/page_drags.h).
+// holds the left button and allows every operation. Only windowless browsers take them. A page's
+// drag that Java took over is ended on the engine once it is dropped, or once Java's own text
+// replaces it (osr/page_drags.h).
 // Pumping thread only.
 #include <jni.h>
 
@@ -13,7 +14,7 @@
 #include "osr/input_host.h"
 #include "osr/page_drags.h"
 
-using brivon::InputHost;
+using brivon::WindowlessInputHost;
 
 namespace {
 
@@ -30,7 +31,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDragEnter(JNI
                                                                              jint y,
                                                                              jstring text) {
   brivon::NativeCall call(env);
-  const CefRefPtr<CefBrowserHost> host = InputHost(id);
+  const CefRefPtr<CefBrowserHost> host = WindowlessInputHost(id);
   if (!host) return;
   // A page's drag still over the view leaves it and ends without a drop: this is another drag.
   if (brivon::HoldsPageDrag(id)) {
@@ -47,7 +48,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDragOver(JNIE
                                                                             jlong id, jint x,
                                                                             jint y) {
   brivon::NativeCall call(env);
-  const CefRefPtr<CefBrowserHost> host = InputHost(id);
+  const CefRefPtr<CefBrowserHost> host = WindowlessInputHost(id);
   if (!host) return;
   brivon::MovePageDrag(id, x, y);
   host->DragTargetDragOver(DragEvent(x, y), DRAG_OPERATION_EVERY);
@@ -57,7 +58,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_dragTargetDrop(JNIEnv* 
                                                                         jlong id, jint x,
                                                                         jint y) {
   brivon::NativeCall call(env);
-  const CefRefPtr<CefBrowserHost> host = InputHost(id);
+  const CefRefPtr<CefBrowserHost> host = WindowlessInputHost(id);
   if (!host) return;
   host->DragTargetDrop(DragEvent(x, y));
   // A drag that started in the page ends where it was dropped; Java's own has no source to end.

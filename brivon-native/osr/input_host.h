@@ -17,6 +17,15 @@ inline CefRefPtr<CefBrowserHost> InputHost(jlong id) {
   return browser->GetHost();
 }
 
+// InputHost for a windowless browser only. The engine's drag methods are off-screen methods:
+// a browser with a window of its own (a child-window browser, or a popup left as the engine's
+// top-level window) gets its drags from the system, and handing it one breaches the engine's
+// contract.
+inline CefRefPtr<CefBrowserHost> WindowlessInputHost(jlong id) {
+  const CefRefPtr<CefBrowserHost> host = InputHost(id);
+  return host && host->IsWindowRenderingDisabled() ? host : nullptr;
+}
+
 // A mouse event as the engine takes it.
 inline CefMouseEvent MouseEvent(jint x, jint y, uint32 modifiers) {
   CefMouseEvent event;

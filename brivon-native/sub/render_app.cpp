@@ -1,9 +1,14 @@
 #include "sub/render_app.h"
 
+#include "app/custom_schemes.h"
 #include "query/router_config.h"
 
 RenderApp::RenderApp() : router_(CefMessageRouterRendererSide::Create(brivon::RouterConfig())) {}
 RenderApp::~RenderApp() = default;
+
+void RenderApp::OnRegisterCustomSchemes(CefRawPtr<CefSchemeRegistrar> registrar) {
+  brivon::RegisterCustomSchemes(registrar);
+}
 
 CefRefPtr<CefRenderProcessHandler> RenderApp::GetRenderProcessHandler() { return this; }
 

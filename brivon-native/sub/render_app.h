@@ -1,7 +1,9 @@
-// The application object of every child process the engine starts from brivon-sub. Its one
-// piece of work is the page side of the query bridge: in renderer processes it hands every
-// JavaScript context to the renderer-side message router, which gives the context's window
-// the two query functions.
+// The application object of every child process the engine starts from brivon-sub. It
+// registers the browser process's custom schemes (each process registers its own), and does the
+// page side of the query bridge: in renderer processes it hands every JavaScript context to the
+// renderer-side message router, which gives the context's window the two query functions. One
+// renderer may host several browsers (a popup shares its opener's): the router keeps its state
+// per browser and per context, and nothing here is kept per browser.
 #pragma once
 
 #include "engine/prelude.h"
@@ -15,6 +17,7 @@ class RenderApp : public CefApp, public CefRenderProcessHandler {
   ~RenderApp() override;
 
   // CefApp methods:
+  void OnRegisterCustomSchemes(CefRawPtr<CefSchemeRegistrar> registrar) override;
   CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override;
 
   // CefRenderProcessHandler methods:

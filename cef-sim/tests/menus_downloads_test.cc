@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cefsim/driver.h"
@@ -57,8 +58,13 @@ class MenuAndDownloadClient : public cefsim_test::RecordingClient,
                             CefRefPtr<CefContextMenuParams>, int command_id,
                             EventFlags) override {
     commands.push_back(command_id);
-    return true;
+    return handle_commands;
   }
+  void OnContextMenuDismissed(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>) override {
+    ++dismissals;
+  }
+  bool handle_commands = true;
+  int dismissals = 0;
 
   // Downloads: Continue with continue_path / show_dialog when consent is set.
   bool consent = false;
@@ -68,6 +74,10 @@ class MenuAndDownloadClient : public cefsim_test::RecordingClient,
   std::vector<int64> update_received;
   std::vector<std::string> update_paths;
   bool cancel_on_update = false;
+  // Kept instead of run, for a test to run them from another thread.
+  bool keep_download_callbacks = false;
+  CefRefPtr<CefBeforeDownloadCallback> before_callback;
+  CefRefPtr<CefDownloadItemCallback> update_callback;
   // What OnBeforeDownload was told: "name|url|total|percent|mime|disposition".
   std::vector<std::string> asked;
 
@@ -79,7 +89,9 @@ class MenuAndDownloadClient : public cefsim_test::RecordingClient,
                     std::to_string(item->GetPercentComplete()) + "|" +
                     item->GetMimeType().ToString() + "|" +
                     item->GetContentDisposition().ToString());
-    if (consent)
+    if (keep_download_callbacks)
+      before_callback = callback;
+    else if (consent)
       callback->Continue(continue_path, show_dialog);
   }
   void OnDownloadUpdated(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem> item,
@@ -90,6 +102,8 @@ class MenuAndDownloadClient : public cefsim_test::RecordingClient,
                                                  : -2);
     update_received.push_back(item->GetReceivedBytes());
     update_paths.push_back(item->GetFullPath().ToString());
+    if (keep_download_callbacks)
+      update_callback = callback;
     if (cancel_on_update)
       callback->Cancel();
   }
@@ -120,63 +134,178 @@ class MenusDownloadsTest : public ::testing::Test {
   int id = 0;
 };
 
-TEST_F(MenusDownloadsTest, MenuModelsFollowTheTargetAndTheirEndsAreTheClients) {
-  using R = driver::ContextMenuRecord;
-  EXPECT_EQ(Menu(driver::MenuTarget::kPage).outcome, R::kCanceled) << "released unrun";
+TEST_F(MenusDownloadsTest, DefaultModelsFollowTheTargetAndAnEditableFieldHasNoDeleteItem) {
+  Menu(driver::MenuTarget::kPage);
   EXPECT_EQ(client->ids, (std::vector<int>{MENU_ID_BACK, MENU_ID_FORWARD, -1, MENU_ID_PRINT,
                                            MENU_ID_VIEW_SOURCE}));
   EXPECT_EQ(client->enabled, (std::vector<bool>{false, false, true, true, true}));
 
-  Menu(driver::MenuTarget::kEditable, CM_EDITFLAG_CAN_COPY);
+  Menu(driver::MenuTarget::kEditable, CM_EDITFLAG_CAN_COPY | CM_EDITFLAG_CAN_DELETE);
   EXPECT_EQ(client->ids, (std::vector<int>{MENU_ID_UNDO, MENU_ID_REDO, -1, MENU_ID_CUT,
-                                           MENU_ID_COPY, MENU_ID_PASTE, MENU_ID_DELETE, -1,
+                                           MENU_ID_COPY, MENU_ID_PASTE, -1,
                                            MENU_ID_SELECT_ALL}));
   EXPECT_EQ(client->enabled,
-            (std::vector<bool>{false, false, true, false, true, false, false, true, false}));
+            (std::vector<bool>{false, false, true, false, true, false, true, false}));
 
-  client->run_answer = false;
-  EXPECT_EQ(Menu(driver::MenuTarget::kSelection).outcome, R::kEngineMenu);
+  Menu(driver::MenuTarget::kSelection);
   EXPECT_EQ(client->ids, (std::vector<int>{MENU_ID_COPY}));
+}
 
-  client->run_answer = true;
+TEST_F(MenusDownloadsTest, EveryMenuEndsDismissedAndAnUnhandledCommandGetsTheDefaultAction) {
+  using R = driver::ContextMenuRecord;
+  enum class End { kRelease, kCancel, kContinueNone, kContinue, kEngineChoose, kEngineDismiss };
+  const struct {
+    const char* name;
+    End end;
+    int command;
+    bool handled;
+    R::Outcome outcome;
+    std::vector<int> commands;  // OnContextMenuCommand calls
+    std::vector<int> default_actions;
+  } cases[] = {
+      {"released unrun", End::kRelease, 0, true, R::kCanceled, {}, {}},
+      {"cancelled", End::kCancel, 0, true, R::kCanceled, {}, {}},
+      {"continued with -1", End::kContinueNone, -1, true, R::kCanceled, {}, {}},
+      {"handled command", End::kContinue, MENU_ID_PRINT, true, R::kContinued, {MENU_ID_PRINT}, {}},
+      {"unhandled command", End::kContinue, MENU_ID_VIEW_SOURCE, false, R::kContinued,
+       {MENU_ID_VIEW_SOURCE}, {MENU_ID_VIEW_SOURCE}},
+      {"engine menu, unhandled choice", End::kEngineChoose, MENU_ID_BACK, false,
+       R::kEngineMenuChosen, {MENU_ID_BACK}, {MENU_ID_BACK}},
+      {"engine menu closed", End::kEngineDismiss, 0, true, R::kEngineMenuDismissed, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    client->commands.clear();
+    client->dismissals = 0;
+    client->handle_commands = c.handled;
+    const bool engine_menu = c.end == End::kEngineChoose || c.end == End::kEngineDismiss;
+    client->run_answer = !engine_menu;
+    client->keep_callback = !engine_menu;
+    const int request = driver::RequestContextMenu(id, driver::MenuTarget::kPage, 3, 4);
+    ASSERT_TRUE(PumpUntil([&] {
+      return client->kept || driver::ContextMenus()[static_cast<size_t>(request - 1)].outcome ==
+                                 R::kEngineMenu;
+    }));
+    EXPECT_EQ(client->dismissals, 0) << "open until its end";
+    switch (c.end) {
+      case End::kRelease:
+        client->kept = nullptr;
+        break;
+      case End::kCancel:
+        client->kept->Cancel();
+        break;
+      case End::kContinueNone:
+      case End::kContinue:
+        client->kept->Continue(c.command, EVENTFLAG_NONE);
+        break;
+      case End::kEngineChoose:
+        ASSERT_TRUE(driver::ChooseFromEngineMenu(request, c.command));
+        break;
+      case End::kEngineDismiss:
+        ASSERT_TRUE(driver::DismissEngineMenu(request));
+        break;
+    }
+    client->kept = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return client->dismissals > 0; }));
+    Pump(2);
+    const R record = driver::ContextMenus()[static_cast<size_t>(request - 1)];
+    EXPECT_EQ(record.outcome, c.outcome);
+    EXPECT_EQ(client->commands, c.commands);
+    EXPECT_EQ(record.default_actions, c.default_actions) << "recorded, not carried out";
+    EXPECT_EQ(client->dismissals, 1) << "after the command, once";
+    EXPECT_EQ(record.dismissed, 1);
+    EXPECT_FALSE(driver::DismissEngineMenu(request)) << "ended";
+  }
+  EXPECT_FALSE(browser->IsLoading()) << "BACK's default action navigates nothing here";
+}
+
+TEST_F(MenusDownloadsTest, AnEmptiedModelIsNeverRunAndIsDismissedAtOnce) {
+  using R = driver::ContextMenuRecord;
   client->clear_model = true;
   const R empty = Menu(driver::MenuTarget::kPage);
   EXPECT_EQ(empty.outcome, R::kNotShown);
   EXPECT_FALSE(empty.run_called) << "no RunContextMenu for a model without items";
-  client->clear_model = false;
-
-  client->keep_callback = true;
-  const int request = driver::RequestContextMenu(id, driver::MenuTarget::kPage, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return client->kept != nullptr; }));
-  EXPECT_EQ(driver::ContextMenus()[static_cast<size_t>(request - 1)].outcome, R::kPending);
-  client->kept->Continue(MENU_ID_PRINT, EVENTFLAG_NONE);
-  client->kept = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return !client->commands.empty(); }));
-  EXPECT_EQ(client->commands, (std::vector<int>{MENU_ID_PRINT}));
-  EXPECT_EQ(driver::ContextMenus()[static_cast<size_t>(request - 1)].outcome, R::kContinued);
+  EXPECT_EQ(empty.dismissed, 1);
+  EXPECT_EQ(client->dismissals, 1);
 }
 
-TEST_F(MenusDownloadsTest, DownloadsNeedContinueAndReportEveryChange) {
+TEST_F(MenusDownloadsTest, ADownloadNeverContinuedStaysInProgressReceivingUntilCancelled) {
   using D = driver::DownloadRecord;
   driver::DownloadRecord record;
-  const uint32_t refused = driver::StartDownload(id, "http://f.test/a", "a.bin", 10);
-  ASSERT_TRUE(PumpUntil([&] {
-    return driver::FindDownload(refused, &record) && record.stage != D::kAsking;
-  }));
-  EXPECT_EQ(record.stage, D::kNotStarted) << "no Continue: dropped";
+  const uint32_t waiting = driver::StartDownload(id, "http://f.test/a", "a.bin", 10);
+  ASSERT_TRUE(PumpUntil([&] { return driver::FindDownload(waiting, &record) && record.asked; }));
+  Pump(3);
+  ASSERT_TRUE(driver::FindDownload(waiting, &record));
+  EXPECT_EQ(record.stage, D::kAsking) << "a callback released unrun cancels nothing";
+  EXPECT_TRUE(client->update_states.empty());
 
-  client->consent = true;
-  client->show_dialog = false;
-  client->continue_path = "/tmp/b.bin";
-  const uint32_t direct = driver::StartDownload(id, "http://f.test/b", "b.bin", -1);
+  ASSERT_TRUE(driver::DownloadProgress(waiting, 4)) << "the body arrives before any Continue";
   ASSERT_TRUE(PumpUntil([&] { return client->update_states.size() == 1; }));
-  ASSERT_TRUE(driver::FindDownload(direct, &record));
-  EXPECT_EQ(record.full_path.ToString(), "/tmp/b.bin") << "a path without the dialog is used";
+  EXPECT_EQ(client->update_states, (std::vector<int>{0})) << "in progress, without a target";
+  EXPECT_EQ(client->update_paths, (Lines{""}));
+  EXPECT_FALSE(driver::CompleteDownload(waiting)) << "no target, no completion";
+
   client->cancel_on_update = true;
-  ASSERT_TRUE(driver::DownloadProgress(direct, 4));
+  ASSERT_TRUE(driver::DownloadProgress(waiting, 8));
   ASSERT_TRUE(PumpUntil([&] { return client->update_states.size() == 3; }));
   EXPECT_EQ(client->update_states, (std::vector<int>{0, 0, -1}));
-  EXPECT_FALSE(driver::CompleteDownload(direct)) << "a cancelled download takes no more steps";
+  ASSERT_TRUE(driver::FindDownload(waiting, &record));
+  EXPECT_EQ(record.stage, D::kCanceled);
+  EXPECT_FALSE(driver::DownloadProgress(waiting, 9)) << "a cancelled download takes no more";
+}
+
+TEST_F(MenusDownloadsTest, AnEmptyPathMeansTheTemporaryDirectoryAlsoAsTheDialogsOffer) {
+  using D = driver::DownloadRecord;
+  driver::DownloadRecord record;
+  client->consent = true;
+  // continue path, dialog; where it is written, or what the dialog offers
+  const struct {
+    const char* path;
+    bool dialog;
+    std::string expected;
+  } cases[] = {
+      {"", false, std::string(driver::kTemporaryDirectory) + "t.bin"},
+      {"", true, std::string(driver::kTemporaryDirectory) + "t.bin"},
+      {"/data/out/t.bin", false, "/data/out/t.bin"},
+      {"/data/out/t.bin", true, "/data/out/t.bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.dialog ? " with dialog" : ""));
+    client->continue_path = c.path;
+    client->show_dialog = c.dialog;
+    const uint32_t download = driver::StartDownload(id, "http://f.test/t", "t.bin", 10);
+    ASSERT_TRUE(PumpUntil([&] {
+      return driver::FindDownload(download, &record) && record.stage != D::kAsking;
+    }));
+    EXPECT_EQ(record.stage, c.dialog ? D::kSaveDialog : D::kInProgress);
+    EXPECT_EQ((c.dialog ? record.dialog_name : record.full_path).ToString(), c.expected);
+  }
+}
+
+TEST_F(MenusDownloadsTest, ContinueAndCancelWorkFromAnyThreadInALaterLoopIteration) {
+  using D = driver::DownloadRecord;
+  driver::DownloadRecord record;
+  client->keep_download_callbacks = true;
+  const uint32_t download = driver::StartDownload(id, "http://f.test/g", "g.bin", 10);
+  ASSERT_TRUE(PumpUntil([&] { return client->before_callback != nullptr; }));
+  std::thread([&] {
+    client->before_callback->Continue("/tmp/g.bin", false);
+    client->before_callback->Continue("/tmp/other.bin", false);
+  }).join();
+  ASSERT_TRUE(driver::FindDownload(download, &record));
+  EXPECT_EQ(record.stage, D::kAsking) << "posted to the UI thread";
+  ASSERT_TRUE(PumpUntil([&] { return client->update_callback != nullptr; }));
+  ASSERT_TRUE(driver::FindDownload(download, &record));
+  EXPECT_EQ(record.stage, D::kInProgress);
+  EXPECT_EQ(record.full_path.ToString(), "/tmp/g.bin") << "only the first Continue counts";
+
+  std::thread([&] { client->update_callback->Cancel(); }).join();
+  ASSERT_TRUE(driver::FindDownload(download, &record));
+  EXPECT_EQ(record.stage, D::kInProgress) << "posted to the UI thread";
+  ASSERT_TRUE(PumpUntil([&] { return client->update_states.size() == 2; }));
+  EXPECT_EQ(client->update_states, (std::vector<int>{0, -1}));
+  client->before_callback = nullptr;
+  client->update_callback = nullptr;
 }
 
 TEST_F(MenusDownloadsTest, EachChangeIsReportedAsItWasAndTheCancelledDialogAsCancelled) {

@@ -139,6 +139,37 @@ class RendererProcessTest : public ::testing::Test {
   int id = 0;
 };
 
+TEST(RendererSchemesTest, EachProcessRegistersItsOwnCustomSchemesRecordedPerProcess) {
+  setenv("CEFSIM_TEST_RENDERER", CEFSIM_TEST_RENDERER_PATH, 1);
+  CefRefPtr<cefsim_test::RecordingApp> app = new cefsim_test::RecordingApp();
+  app->on_schemes = [](CefRawPtr<CefSchemeRegistrar> registrar) {
+    registrar->AddCustomScheme("app", CEF_SCHEME_OPTION_STANDARD | CEF_SCHEME_OPTION_SECURE);
+  };
+  ASSERT_TRUE(cefsim_test::StartEngine(app));
+  CefDoMessageLoopWork();
+  CefRefPtr<RendererClient> client = new RendererClient();
+  CefRefPtr<CefBrowser> browser = cefsim_test::NewBrowser(client.get());
+  ASSERT_TRUE(browser);
+  const auto lines = [](const std::vector<driver::CustomScheme>& schemes) {
+    std::vector<std::string> out;
+    for (const driver::CustomScheme& s : schemes)
+      out.push_back(s.name.ToString() + " " + std::to_string(s.options));
+    return out;
+  };
+  EXPECT_EQ(lines(driver::CustomSchemes()),
+            (std::vector<std::string>{"app " + std::to_string(CEF_SCHEME_OPTION_STANDARD |
+                                                              CEF_SCHEME_OPTION_SECURE)}));
+  std::vector<driver::CustomScheme> rendered;
+  ASSERT_TRUE(driver::RendererCustomSchemes(browser->GetIdentifier(), &rendered));
+  EXPECT_EQ(lines(rendered),
+            (std::vector<std::string>{"rendered " + std::to_string(CEF_SCHEME_OPTION_STANDARD |
+                                                                   CEF_SCHEME_OPTION_LOCAL)}))
+      << "the renderer's own, lower-cased; nothing copied from the browser process";
+  browser->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(PumpFor([&] { return driver::BrowserClosed(browser->GetIdentifier()); }));
+  CefShutdown();
+}
+
 TEST_F(RendererProcessTest, EveryDocumentOfEveryFrameGetsAContextWithTheRoutersFunctions) {
   driver::ServePage("http://site.test/", "Home", {"http://site.test/a", "http://site.test/b"});
   Load("http://site.test/", 3);

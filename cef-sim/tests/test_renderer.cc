@@ -12,12 +12,17 @@
 
 namespace {
 
+// Each OnBrowserCreated in this process, in order: "<browser id>" and "+extra" when its
+// extra information was not null.
+std::string g_browsers_created;
+
 void Tell(CefRefPtr<CefFrame> frame, const std::string& what) {
   CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("test." + what);
   CefRefPtr<CefListValue> args = message->GetArgumentList();
   args->SetBool(0, frame->IsMain());
   args->SetString(1, frame->GetURL());
   args->SetString(2, std::to_string(frame->GetIdentifier()));
+  args->SetString(3, g_browsers_created);
   frame->SendProcessMessage(PID_BROWSER, message);
 }
 
@@ -31,6 +36,17 @@ class TestRenderer : public CefApp, public CefRenderProcessHandler {
   }
 
   CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }
+
+  // A scheme of the renderer's own, which the browser process of the tests does not register.
+  void OnRegisterCustomSchemes(CefRawPtr<CefSchemeRegistrar> registrar) override {
+    registrar->AddCustomScheme("Rendered", CEF_SCHEME_OPTION_STANDARD | CEF_SCHEME_OPTION_LOCAL);
+  }
+
+  void OnBrowserCreated(CefRefPtr<CefBrowser> browser,
+                        CefRefPtr<CefDictionaryValue> extra_info) override {
+    g_browsers_created += (g_browsers_created.empty() ? "" : " ") +
+                          std::to_string(browser->GetIdentifier()) + (extra_info ? "+extra" : "");
+  }
 
   void OnContextCreated(CefRefPtr<CefBrowser> browser,
                         CefRefPtr<CefFrame> frame,

@@ -19,12 +19,14 @@ namespace driver {
 // ServeResponse); they appear here like these.
 
 // The main frame's page starts downloading url, which the server names suggested_name;
-// total_bytes < 0: the size is unknown. The download id, or 0 for an unknown or closed
-// browser.
+// total_bytes < 0: the size is unknown. received_before_asking > 0: that much of the body
+// arrived before the engine asked for the target, reported in an update that comes before
+// OnBeforeDownload. The download id, or 0 for an unknown or closed browser.
 uint32_t StartDownload(int browser_id,
                        const CefString& url,
                        const CefString& suggested_name,
-                       int64_t total_bytes);
+                       int64_t total_bytes,
+                       int64_t received_before_asking = 0);
 
 // The id the next download gets; ids then count up from it (wrapping past 0xFFFFFFFF to 1).
 void SetNextDownloadId(uint32_t id);
@@ -34,8 +36,8 @@ void SetNextDownloadId(uint32_t id);
 bool ChooseSavePath(uint32_t id, const CefString& path);
 bool CancelSaveDialog(uint32_t id);
 
-// More of the body arrived: received bytes so far. Also while the Save dialog is open, as
-// the engine goes on receiving meanwhile: those updates carry no path yet. The same count
+// More of the body arrived: received bytes so far. Also before a Continue and while the Save
+// dialog is open, as the engine goes on receiving meanwhile: those updates carry no path yet. The same count
 // again is no change and brings no update; a smaller one is refused.
 bool DownloadProgress(uint32_t id, int64_t received_bytes);
 // The body is complete (received becomes the total; an unknown total becomes known).
@@ -46,10 +48,15 @@ bool InterruptDownload(uint32_t id);
 // carries an item that is no longer valid.
 bool RemoveDownload(uint32_t id);
 
+// Where a Continue with an empty path puts the file: the system's temporary directory
+// (a name the stand-in only records; nothing is written).
+constexpr char kTemporaryDirectory[] = "/tmp/";
+
 struct DownloadRecord {
   enum Stage {
-    kAsking,      // OnBeforeDownload not yet answered (or not yet called)
-    kNotStarted,  // no Continue: the engine dropped the download
+    // No target yet: OnBeforeDownload not yet answered with Continue. The body keeps
+    // arriving meanwhile; without a Continue the download stays here until it is cancelled.
+    kAsking,
     kSaveDialog,  // the Save dialog is open
     kInProgress,
     kComplete,
@@ -62,6 +69,7 @@ struct DownloadRecord {
   CefString url;
   CefString suggested_name;
   Stage stage = kAsking;
+  bool asked = false;  // the engine reached OnBeforeDownload (called, or no handler to call)
   bool continued = false;
   CefString continue_path;  // what Continue was given
   bool show_dialog = false;

@@ -54,8 +54,13 @@ int ExecuteProcessResult();
 
 // The switches the application appended in OnBeforeCommandLineProcessing, in order.
 std::vector<Switch> AppendedSwitches();
-// The custom schemes registered in OnRegisterCustomSchemes, in order.
+// The custom schemes the browser process's application registered in OnRegisterCustomSchemes,
+// in order.
 std::vector<CustomScheme> CustomSchemes();
+// The custom schemes the browser's renderer process registered, each process through its own
+// application (nothing is copied from the browser process, nothing checked); false when the
+// browser has no renderer process. Waits, bounded, for the renderer to have said.
+bool RendererCustomSchemes(int browser_id, std::vector<CustomScheme>* schemes);
 // The scheme handler factories registered, in order of registration, as the IO thread holds
 // them once the registrations made so far have reached it (a registration made off the UI
 // thread waits for a loop iteration first).

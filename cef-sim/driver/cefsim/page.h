@@ -12,8 +12,11 @@ namespace cefsim {
 namespace driver {
 
 // The main frame calls window.open(url) (a new foreground tab), or with features
-// window.open(url, "", "width=300,height=200") (a popup of that size). With a user gesture.
-bool WindowOpen(int browser_id, const CefString& url, bool with_features);
+// window.open(url, "", "left=10,top=20,width=300,height=200") (a popup of that place and
+// size). user_gesture: in response to the user's input (a click), not from a script run on
+// load or by ExecuteJavaScript.
+bool WindowOpen(int browser_id, const CefString& url, bool with_features,
+                bool user_gesture = true);
 
 bool ConsoleLog(int browser_id,
                 int level,

@@ -30,10 +30,11 @@ jboolean WithId(jlong value, F step) {
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_com_velmor_brivon_sim_SimDownloads_nativeStart(
-    JNIEnv* env, jclass, jint browser_id, jstring url, jstring suggested_name, jlong total) {
+    JNIEnv* env, jclass, jint browser_id, jstring url, jstring suggested_name, jlong total,
+    jlong received_before_asking) {
   return static_cast<jlong>(driver::StartDownload(browser_id, cefsim_jni::FromJava(env, url),
                                                   cefsim_jni::FromJava(env, suggested_name),
-                                                  total));
+                                                  total, received_before_asking));
 }
 
 JNIEXPORT void JNICALL Java_com_velmor_brivon_sim_SimDownloads_setNextId(JNIEnv*, jclass,
@@ -84,7 +85,8 @@ JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimDownloads_nativeRec
   // The order matches SimDownloads.Record.
   jlongArray numbers = cefsim_jni::LongArray(
       env, {static_cast<jlong>(r.id), r.browser_id, static_cast<jlong>(r.stage),
-            r.continued ? 1 : 0, r.show_dialog ? 1 : 0, r.updates, r.cancel_calls});
+            r.continued ? 1 : 0, r.show_dialog ? 1 : 0, r.updates, r.cancel_calls,
+            r.asked ? 1 : 0});
   std::vector<const CefString*> texts = {&r.url, &r.suggested_name, &r.continue_path,
                                          &r.dialog_name, &r.full_path};
   jobjectArray strings =

@@ -86,9 +86,9 @@ JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimDriver_switchesSnap
   return ObjectArray(env, {names, values});
 }
 
-JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimDriver_customSchemesSnapshot(
-    JNIEnv* env, jclass) {
-  std::vector<driver::CustomScheme> schemes = driver::CustomSchemes();
+namespace {
+
+jobjectArray SchemesToJava(JNIEnv* env, const std::vector<driver::CustomScheme>& schemes) {
   std::vector<jint> options;
   for (const driver::CustomScheme& s : schemes)
     options.push_back(s.options);
@@ -98,6 +98,21 @@ JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimDriver_customScheme
   if (!names || !option_array)
     return nullptr;
   return ObjectArray(env, {names, option_array});
+}
+
+}  // namespace
+
+JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimDriver_customSchemesSnapshot(
+    JNIEnv* env, jclass) {
+  return SchemesToJava(env, driver::CustomSchemes());
+}
+
+JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimDriver_rendererSchemesSnapshot(
+    JNIEnv* env, jclass, jint browser_id) {
+  std::vector<driver::CustomScheme> schemes;
+  if (!driver::RendererCustomSchemes(browser_id, &schemes))
+    return nullptr;
+  return SchemesToJava(env, schemes);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimDriver_factoriesSnapshot(JNIEnv* env,

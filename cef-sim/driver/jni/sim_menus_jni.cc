@@ -21,6 +21,16 @@ JNIEXPORT jint JNICALL Java_com_velmor_brivon_sim_SimMenus_request(JNIEnv*, jcla
                                     edit_flags);
 }
 
+JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimMenus_chooseFromEngineMenu(
+    JNIEnv*, jclass, jint request, jint command_id) {
+  return driver::ChooseFromEngineMenu(request, command_id);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimMenus_dismissEngineMenu(JNIEnv*, jclass,
+                                                                                 jint request) {
+  return driver::DismissEngineMenu(request);
+}
+
 JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimMenus_nativeRecords(JNIEnv* env,
                                                                                  jclass) {
   const std::vector<driver::ContextMenuRecord> records = driver::ContextMenus();
@@ -34,10 +44,12 @@ JNIEXPORT jobjectArray JNICALL Java_com_velmor_brivon_sim_SimMenus_nativeRecords
     return nullptr;
   for (size_t i = 0; i < records.size(); ++i) {
     const driver::ContextMenuRecord& r = records[i];
-    // The order matches SimMenus.Record.
-    jintArray fields = cefsim_jni::IntArray(
-        env, {r.browser_id, r.item_count, r.run_called ? 1 : 0, static_cast<jint>(r.outcome),
-              r.command_id, r.commands_delivered});
+    // The order matches SimMenus.Record: fixed fields, then the default actions.
+    std::vector<jint> values = {r.browser_id, r.item_count, r.run_called ? 1 : 0,
+                                static_cast<jint>(r.outcome), r.command_id,
+                                r.commands_delivered, r.dismissed};
+    values.insert(values.end(), r.default_actions.begin(), r.default_actions.end());
+    jintArray fields = cefsim_jni::IntArray(env, values);
     if (!fields)
       return nullptr;
     env->SetObjectArrayElement(out, static_cast<jsize>(i), fields);

@@ -81,8 +81,9 @@ JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimPage_nativeWindowOpen(J
                                                                               jclass,
                                                                               jint id,
                                                                               jstring url,
-                                                                              jboolean features) {
-  return driver::WindowOpen(id, FromJava(env, url), features);
+                                                                              jboolean features,
+                                                                              jboolean gesture) {
+  return driver::WindowOpen(id, FromJava(env, url), features, gesture);
 }
 
 JNIEXPORT jboolean JNICALL Java_com_velmor_brivon_sim_SimPage_nativeConsoleLog(JNIEnv* env,

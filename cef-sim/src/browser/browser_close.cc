@@ -54,6 +54,8 @@ void BrowserImpl::CloseDevTools() {
 }
 
 bool BrowserImpl::HasDevTools() {
+  if (!OnUiThreadOnly("HasDevTools"))
+    return false;
   std::lock_guard<std::mutex> lock(BrowsersMutex());
   return devtools_ != nullptr;
 }
@@ -112,7 +114,7 @@ void BrowserImpl::CloseBrowser(bool force_close) {
 }
 
 bool BrowserImpl::TryCloseBrowser() {
-  if (!EngineContract(CefCurrentlyOn(TID_UI), "TryCloseBrowser called off the UI thread"))
+  if (!OnUiThreadOnly("TryCloseBrowser"))
     return false;
   Closing state;
   {

@@ -31,9 +31,15 @@ bool BrowserImpl::IsMouseCursorChangeDisabled() {
 }
 void BrowserImpl::ReplaceMisspelling(const CefString&) {}
 void BrowserImpl::AddWordToDictionary(const CefString&) {}
-void BrowserImpl::WasHidden(bool) {}
-void BrowserImpl::NotifyScreenInfoChanged() {}
-void BrowserImpl::SendExternalBeginFrame() {}
+void BrowserImpl::WasHidden(bool) {
+  WindowlessOnly("WasHidden");
+}
+void BrowserImpl::NotifyScreenInfoChanged() {
+  WindowlessOnly("NotifyScreenInfoChanged");
+}
+void BrowserImpl::SendExternalBeginFrame() {
+  WindowlessOnly("SendExternalBeginFrame");
+}
 void BrowserImpl::SendTouchEvent(const CefTouchEvent&) {}
 void BrowserImpl::SendFocusEvent(bool) {}
 void BrowserImpl::SendCaptureLostEvent() {}
@@ -41,11 +47,20 @@ void BrowserImpl::NotifyMoveOrResizeStarted() {}
 void BrowserImpl::ImeSetComposition(const CefString&,
                                     const std::vector<CefCompositionUnderline>&,
                                     const CefRange&,
-                                    const CefRange&) {}
-void BrowserImpl::ImeCommitText(const CefString&, const CefRange&, int) {}
-void BrowserImpl::ImeFinishComposingText(bool) {}
-void BrowserImpl::ImeCancelComposition() {}
+                                    const CefRange&) {
+  WindowlessOnly("ImeSetComposition");
+}
+void BrowserImpl::ImeCommitText(const CefString&, const CefRange&, int) {
+  WindowlessOnly("ImeCommitText");
+}
+void BrowserImpl::ImeFinishComposingText(bool) {
+  WindowlessOnly("ImeFinishComposingText");
+}
+void BrowserImpl::ImeCancelComposition() {
+  WindowlessOnly("ImeCancelComposition");
+}
 CefRefPtr<CefNavigationEntry> BrowserImpl::GetVisibleNavigationEntry() {
+  OnUiThreadOnly("GetVisibleNavigationEntry");
   return nullptr;
 }
 void BrowserImpl::SetAccessibilityState(cef_state_t) {}
@@ -58,6 +73,7 @@ bool BrowserImpl::IsBackgroundHost() {
 }
 void BrowserImpl::SetAudioMuted(bool) {}
 bool BrowserImpl::IsAudioMuted() {
+  OnUiThreadOnly("IsAudioMuted");
   return false;
 }
 

@@ -8,11 +8,14 @@
 
 #include "src/browser/browser_impl.h"
 
+#include <string>
 #include <utility>
 
 #include "src/browser/browser_registry.h"
 #include "src/browser/navigation.h"
 #include "src/engine.h"
+#include "include/cef_task.h"
+#include "src/engine_check.h"
 #include "src/native_windows.h"
 
 namespace cefsim {
@@ -38,7 +41,8 @@ BrowserImpl::BrowserImpl(int identifier,
       window_info_(params.window_info),
       settings_(params.settings),
       client_(params.client),
-      frame_rate_(params.settings.windowless_frame_rate) {}
+      frame_rate_(params.settings.windowless_frame_rate),
+      joining_renderer_(params.shared_renderer) {}
 
 void BrowserImpl::SetMainFrame(CefRefPtr<FrameImpl> frame) {
   main_frame_ = frame;
@@ -74,6 +78,19 @@ CefRefPtr<CefRequestHandler> BrowserImpl::Requests() const {
 CefRefPtr<CefRenderHandler> BrowserImpl::Render() const {
   CefRefPtr<CefClient> c = client();
   return c ? c->GetRenderHandler() : nullptr;
+}
+
+// --- the engine's rules on host methods -----------------------------------------------
+
+bool BrowserImpl::OnUiThreadOnly(const char* method) const {
+  const std::string what = std::string("CefBrowserHost::") + method + " called on invalid thread";
+  return EngineContract(CefCurrentlyOn(TID_UI), what.c_str());
+}
+
+bool BrowserImpl::WindowlessOnly(const char* method) const {
+  const std::string what =
+      std::string("CefBrowserHost::") + method + " needs a windowless browser";
+  return EngineContract(window_info_.windowless_rendering_enabled != 0, what.c_str());
 }
 
 // --- creation and the view ---------------------------------------------------------------
@@ -328,6 +345,8 @@ CefRefPtr<CefRequestContext> BrowserImpl::GetRequestContext() {
 }
 
 double BrowserImpl::GetZoomLevel() {
+  if (!OnUiThreadOnly("GetZoomLevel"))
+    return 0;
   return zoom_level();
 }
 
@@ -346,6 +365,8 @@ void BrowserImpl::WasResized() {
 }
 
 int BrowserImpl::GetWindowlessFrameRate() {
+  if (!OnUiThreadOnly("GetWindowlessFrameRate"))
+    return 0;
   std::lock_guard<std::mutex> lock(BrowsersMutex());
   // The engine's clamp: below 1 is its default of 30, above 60 is 60.
   return frame_rate_ < 1 ? 30 : (frame_rate_ > 60 ? 60 : frame_rate_);

@@ -35,6 +35,11 @@ struct BrowserParams {
   int opener_id = 0;
   uintptr_t opener_window = 0;
   int inspected_id = 0;  // for a DevTools browser, the browser it inspects
+  // What the renderer's OnBrowserCreated is given (the engine passes an empty dictionary for
+  // none); for a popup, what OnBeforePopup left.
+  CefRefPtr<CefDictionaryValue> extra_info;
+  bool no_javascript_access = false;  // a popup that may not script its opener
+  std::shared_ptr<RendererHost> shared_renderer;  // a popup's opener's, to join
 };
 
 // One browser and its host in one object. Client calls come on the UI thread; the
@@ -92,6 +97,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // browser has none and its pages stay in this process.
   void StartRenderer();
   std::shared_ptr<RendererHost> renderer() const;
+  // The renderer a popup of url opened from this browser's page joins: this browser's, when
+  // the popup is of the same site and may script its opener; null for a renderer of its own.
+  std::shared_ptr<RendererHost> RendererForPopup(const CefString& url,
+                                                 bool no_javascript_access) const;
   // Tells the renderer, in order, about documents and frames; nothing without one.
   void RendererCommit(int64 frame_id, int64 parent_id, const CefString& url,
                       const CefString& title);
@@ -109,9 +118,12 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void ReplaceGoneRenderer();
   std::vector<driver::FunctionCall> function_calls() const;
   size_t function_call_count() const;
+  // What the renderer sends, and its end (UI thread).
+  void OnRendererMessage(const std::string& bytes);
+  void OnRendererGone(const ChildExit& exit);
 
   // Page messages, as the renderer would send them (UI thread).
-  void OnPageWindowOpen(const CefString& url, bool with_features);
+  void OnPageWindowOpen(const CefString& url, bool with_features, bool user_gesture);
   void OnPageConsoleMessage(int level, const CefString& message, const CefString& source, int line);
   void OnPageFullscreen(bool on);
   void OnPageTitle(const CefString& title);
@@ -304,14 +316,17 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void LoadingStateChanged(bool loading);
   void StartHistoryNavigation(int offset);
 
-  // What the renderer sends, and its end (UI thread).
-  void OnRendererMessage(const std::string& bytes);
   void RecordFunctionCall(WireReader& in);
-  void OnRendererGone(const ChildExit& exit);
   // Ends the renderer in order (close, CefShutdown).
   void EndRenderer();
   // The frame of that id, current or gone.
   CefRefPtr<FrameImpl> KnownFrame(int64 frame_id) const;
+
+  // The engine's debug-build rules on host methods (a breach is a counted contract
+  // violation; each answers whether the call may go on): the methods that answer at once
+  // work only on the UI thread, and the off-screen methods only for a windowless browser.
+  bool OnUiThreadOnly(const char* method) const;
+  bool WindowlessOnly(const char* method) const;
 
   // The view's steps (src/view/browser_view.cc). ViewBounds asks GetViewRect, which must
   // give a non-empty rectangle (`asked_for` names the check that fails otherwise).
@@ -382,6 +397,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   std::vector<driver::Script> scripts_;
   std::vector<CefRect> view_rects_;
   std::shared_ptr<RendererHost> renderer_;
+  // Set at creation for a popup that joins its opener's renderer; taken by StartRenderer.
+  std::shared_ptr<RendererHost> joining_renderer_;
   std::vector<driver::ReceivedMessage> received_;
   // Calls of the driver's recording functions in this browser's pages (BrowsersMutex).
   std::vector<driver::FunctionCall> function_calls_;

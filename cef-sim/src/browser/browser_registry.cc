@@ -71,8 +71,9 @@ CefRefPtr<BrowserImpl> CreateBrowserNow(const BrowserParams& params, const CefSt
   }
   browser->StartRenderer();
   browser->NotifyCreated();
+  // A page's window.open navigates its popup as a link does.
   if (!url.empty())
-    browser->StartNavigation(url, false, TT_EXPLICIT);
+    browser->StartNavigation(url, false, params.opener_id != 0 ? TT_LINK : TT_EXPLICIT);
   return browser;
 }
 

@@ -1,13 +1,15 @@
 // A browser's renderer process, browser side. With a subprocess program set, each
-// browser starts one renderer when it is created, and a new one when its main frame
-// commits a document after the last one died; documents, frames and the browser's
+// browser starts one renderer when it is created (a same-site popup joins its opener's
+// instead), and a new one when its main frame commits a document after the last one died; documents, frames and the browser's
 // process messages go to it in order, and what it sends comes back as UI tasks in later
 // loop iterations (posted by the channel's reader thread). Without a subprocess
 // program the stand-in keeps the pages in this process (src/page) for clients that
 // name none.
 
+#include <cctype>
 #include <string>
 
+#include "cefsim/driver.h"
 #include "src/browser/browser_impl.h"
 #include "src/browser/browser_registry.h"
 #include "src/engine.h"
@@ -56,8 +58,8 @@ cef_termination_status_t StatusOf(const ChildExit& exit) {
   return exit.killed ? TS_PROCESS_WAS_KILLED : TS_PROCESS_CRASHED;
 }
 
-bool RecordScriptRan(CefRefPtr<BrowserImpl> browser, const std::string& bytes) {
-  WireReader in(bytes);
+// `in` has read the browser id.
+bool RecordScriptRan(CefRefPtr<BrowserImpl> browser, WireReader& in) {
   if (in.kind() != WireKind::kScriptRan)
     return false;
   int64 frame_id = in.I64();
@@ -70,38 +72,83 @@ bool RecordScriptRan(CefRefPtr<BrowserImpl> browser, const std::string& bytes) {
   return true;
 }
 
+// What the renderer sends names its browser first; the reader thread finds the browser by
+// id, so that browsers and their renderer never hold each other.
+void RouteRendererMessage(const std::string& bytes) {
+  WireReader in(bytes);
+  CefRefPtr<BrowserImpl> browser = FindBrowser(in.I32());
+  if (!browser || in.failed())
+    return;
+  // Script runs are recorded as they arrive, so that a sync call finds them.
+  if (RecordScriptRan(browser, in))
+    return;
+  browser->PostTask([browser, bytes]() { browser->OnRendererMessage(bytes); });
+}
+
+// Every browser the renderer hosted hears that it ended.
+void RendererEnded(const ChildExit& exit, const std::vector<int>& browsers) {
+  for (int id : browsers) {
+    if (CefRefPtr<BrowserImpl> browser = FindBrowser(id))
+      browser->PostTask([browser, exit]() { browser->OnRendererGone(exit); });
+  }
+}
+
+// The site of an address, as the engine groups pages into processes: scheme and host.
+std::string SiteOf(const CefString& url) {
+  const std::string text = url.ToString();
+  const size_t scheme_end = text.find("://");
+  const std::string host = HostOf(url);
+  if (scheme_end == std::string::npos || host.empty())
+    return std::string();
+  std::string scheme = text.substr(0, scheme_end);
+  for (char& c : scheme)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme + "://" + host;
+}
+
 }  // namespace
 
-void BrowserImpl::StartRenderer() {
-  std::string program;
+std::shared_ptr<RendererHost> BrowserImpl::RendererForPopup(const CefString& url,
+                                                           bool no_javascript_access) const {
+  CefString opener_url;
+  std::shared_ptr<RendererHost> host;
   {
-    std::lock_guard<std::mutex> lock(EngineMutex());
-    program = CefString(&State().settings.browser_subprocess_path).ToString();
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    if (closed_ || !main_frame_ || !renderer_)
+      return nullptr;
+    opener_url = main_frame_->url();
+    host = renderer_;
   }
-  if (program.empty())
-    return;
-  const int id = identifier_;
-  // The reader thread finds the browser by id, so that the browser and its renderer
-  // never hold each other.
-  std::shared_ptr<RendererHost> host = RendererHost::Launch(
-      program,
-      [id](const std::string& bytes) {
-        CefRefPtr<BrowserImpl> browser = FindBrowser(id);
-        if (!browser)
-          return;
-        // Script runs are recorded as they arrive, so that a sync call finds them.
-        if (RecordScriptRan(browser, bytes))
-          return;
-        browser->PostTask([browser, bytes]() { browser->OnRendererMessage(bytes); });
-      },
-      [id](const ChildExit& exit) {
-        CefRefPtr<BrowserImpl> browser = FindBrowser(id);
-        if (browser)
-          browser->PostTask([browser, exit]() { browser->OnRendererGone(exit); });
-      });
-  if (!host)
-    return;
-  host->Send(WireWriter(WireKind::kBrowserCreated).I32(id).Bool(is_popup_).I64(main_frame_id_));
+  // A popup of the same site that may script its opener lives in the opener's process.
+  const std::string site = SiteOf(url);
+  if (no_javascript_access || site.empty() || site != SiteOf(opener_url) || !host->alive())
+    return nullptr;
+  return host;
+}
+
+void BrowserImpl::StartRenderer() {
+  std::shared_ptr<RendererHost> host;
+  {
+    std::lock_guard<std::mutex> lock(BrowsersMutex());
+    host.swap(joining_renderer_);
+  }
+  if (!host || !host->alive()) {
+    std::string program;
+    {
+      std::lock_guard<std::mutex> lock(EngineMutex());
+      program = CefString(&State().settings.browser_subprocess_path).ToString();
+    }
+    if (program.empty())
+      return;
+    host = RendererHost::Launch(program, RouteRendererMessage, RendererEnded);
+    if (!host)
+      return;
+  }
+  host->AddBrowser(identifier_);
+  host->Send(WireWriter(WireKind::kBrowserCreated)
+                 .I32(identifier_)
+                 .Bool(is_popup_)
+                 .I64(main_frame_id_));
   std::lock_guard<std::mutex> lock(BrowsersMutex());
   renderer_ = host;
   known_frames_.push_back(main_frame_);
@@ -170,6 +217,7 @@ void BrowserImpl::ReplaceGoneRenderer() {
     known_frames_.clear();
   }
   // Reaped already; this only joins its reader.
+  gone->RemoveBrowser(identifier_);
   gone->Close();
   gone.reset();
   StartRenderer();
@@ -203,6 +251,7 @@ void BrowserImpl::OnRendererMessage(const std::string& bytes) {
   if (closed())
     return;
   WireReader in(bytes);
+  in.I32();  // this browser's id
   if (in.kind() == WireKind::kToBrowser) {
     int64 frame_id = in.I64();
     CefString name = in.Str();
@@ -231,8 +280,9 @@ void BrowserImpl::OnRendererMessage(const std::string& bytes) {
     case PageAction::kWindowOpen: {
       CefString url = in.Str();
       bool features = in.Bool();
+      bool gesture = in.Bool();
       if (!in.failed())
-        OnPageWindowOpen(url, features);
+        OnPageWindowOpen(url, features, gesture);
       break;
     }
     case PageAction::kConsole: {
@@ -290,7 +340,28 @@ void BrowserImpl::EndRenderer() {
   if (!host)
     return;
   host->Send(WireWriter(WireKind::kBrowserClosing).I32(identifier_));
-  host->Close();
+  // A renderer shared with another browser lives on; the last browser's close ends it.
+  if (!host->RemoveBrowser(identifier_))
+    host->Close();
 }
 
+namespace driver {
+
+bool RendererCustomSchemes(int browser_id, std::vector<CustomScheme>* schemes) {
+  CefRefPtr<BrowserImpl> browser = FindBrowser(browser_id);
+  if (!browser)
+    return false;
+  // The renderer says first of all; once it has answered a sync, that has arrived.
+  browser->SyncRenderer();
+  std::shared_ptr<RendererHost> host = browser->renderer();
+  std::vector<CustomSchemeRecord> records;
+  if (!host || !host->CustomSchemes(&records))
+    return false;
+  schemes->clear();
+  for (const CustomSchemeRecord& record : records)
+    schemes->push_back(CustomScheme{record.name, record.options});
+  return true;
+}
+
+}  // namespace driver
 }  // namespace cefsim

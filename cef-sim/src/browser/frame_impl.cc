@@ -5,6 +5,7 @@
 
 #include "src/browser/browser_impl.h"
 #include "src/browser/browser_registry.h"
+#include "src/engine_check.h"
 
 namespace cefsim {
 
@@ -63,6 +64,9 @@ void FrameImpl::LoadString(const CefString& string_val, const CefString& url) {
 void FrameImpl::ExecuteJavaScript(const CefString& code,
                                   const CefString& script_url,
                                   int start_line) {
+  // The engine's debug builds stop here; its release builds send the code on regardless.
+  EngineContract(!code.empty(), "CefFrame::ExecuteJavaScript with empty code");
+  EngineContract(start_line >= 0, "CefFrame::ExecuteJavaScript with a negative start line");
   std::shared_ptr<Page> page;
   {
     std::lock_guard<std::mutex> lock(BrowsersMutex());

@@ -1,5 +1,7 @@
-// Downloads, browser side. The engine asks the client before it writes anything: without a
-// Continue the download is dropped. A Continue with show_dialog opens the Save dialog, which
+// Downloads, browser side. The engine asks the client for the target: without a Continue the
+// download is not cancelled but waits for one, receiving meanwhile, until the client cancels
+// it from an update. Continue and Cancel may come from any thread: a Continue off the UI
+// thread, and every Cancel, take effect in a task of their own. A Continue with show_dialog opens the Save dialog, which
 // the driver answers as the user; from then on every change reaches the client as an update
 // with a snapshot of the item as that change left it (valid only during that call), and a
 // callback through which the client may cancel. Several changes before the next loop
@@ -8,10 +10,14 @@
 #include "cefsim/downloads.h"
 #include "src/download/response_download.h"
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "include/cef_download_handler.h"
+#include "include/cef_task.h"
 #include "src/browser/browser_registry.h"
 
 namespace cefsim {
@@ -19,8 +25,18 @@ namespace {
 
 using driver::DownloadRecord;
 
-// Where a download goes when the client names no path and wants no dialog.
-constexpr char kDefaultDownloadDirectory[] = "/home/user/Downloads/";
+// The target of a Continue with an empty path: the suggested name in the temporary directory.
+CefString DefaultTarget(const DownloadRecord& record) {
+  return std::string(driver::kTemporaryDirectory) + record.suggested_name.ToString();
+}
+
+// Runs the step now on the UI thread, else in a later loop iteration there.
+void OnUiThread(const CefRefPtr<BrowserImpl>& browser, std::function<void()> step) {
+  if (CefCurrentlyOn(TID_UI))
+    step();
+  else
+    browser->PostTask(std::move(step));
+}
 
 struct Download {
   DownloadRecord record;
@@ -133,26 +149,37 @@ bool ChangeAndReport(uint32_t id, F change) {
   return true;
 }
 
+// Updates come before a Continue and while the Save dialog is open too, and a cancel from
+// one of them ends the wait; an interrupted download is not over, so it can still be
+// cancelled.
+void CancelNow(uint32_t id) {
+  ChangeAndReport(id, [](Download& d) {
+    if (d.record.stage != DownloadRecord::kAsking &&
+        d.record.stage != DownloadRecord::kInProgress &&
+        d.record.stage != DownloadRecord::kSaveDialog &&
+        d.record.stage != DownloadRecord::kInterrupted)
+      return false;
+    d.record.stage = DownloadRecord::kCanceled;
+    return true;
+  });
+}
+
 class DownloadItemCallbackImpl : public CefDownloadItemCallback {
  public:
   explicit DownloadItemCallbackImpl(uint32_t id) : id_(id) {}
 
   // CefDownloadItemCallback methods:
   void Cancel() override {
-    Change(id_, [](Download& d) {
+    const uint32_t id = id_;
+    CefRefPtr<BrowserImpl> browser;
+    Change(id, [&](Download& d) {
       ++d.record.cancel_calls;
+      browser = d.browser;
       return true;
     });
-    // Updates come while the Save dialog is open too, and a cancel from one of them closes it;
-    // an interrupted download is not over, so it can still be cancelled.
-    ChangeAndReport(id_, [](Download& d) {
-      if (d.record.stage != DownloadRecord::kInProgress &&
-          d.record.stage != DownloadRecord::kSaveDialog &&
-          d.record.stage != DownloadRecord::kInterrupted)
-        return false;
-      d.record.stage = DownloadRecord::kCanceled;
-      return true;
-    });
+    // Posted even on the UI thread: the engine's cancel always runs as a task of its own.
+    if (browser)
+      browser->PostTask([id]() { CancelNow(id); });
   }
   // The stand-in's bodies arrive when the driver says; pausing changes nothing it models.
   void Pause() override {}
@@ -188,46 +215,50 @@ bool BeginWriting(Download& d, const CefString& path) {
   return true;
 }
 
+// The target is given. The dialog opening is the engine's affair, no change of the item: not
+// reported. An empty path is the suggested name in the temporary directory, also as the
+// dialog's offer.
+void ContinueNow(uint32_t id, const CefString& download_path, bool show_dialog) {
+  ChangeAndReport(id, [&](Download& d) {
+    if (d.record.stage != DownloadRecord::kAsking)
+      return false;
+    d.record.continued = true;
+    d.record.continue_path = download_path;
+    d.record.show_dialog = show_dialog;
+    const CefString path = download_path.empty() ? DefaultTarget(d.record) : download_path;
+    if (show_dialog) {
+      d.record.dialog_name = path;
+      d.record.stage = DownloadRecord::kSaveDialog;
+      return false;
+    }
+    return BeginWriting(d, path);
+  });
+}
+
+// Released without a Continue, it leaves the download waiting for its target.
 class BeforeDownloadCallbackImpl : public CefBeforeDownloadCallback {
  public:
   explicit BeforeDownloadCallbackImpl(uint32_t id) : id_(id) {}
-  ~BeforeDownloadCallbackImpl() override {
-    if (!continued_)
-      Change(id_, [](Download& d) {
-        if (d.record.stage == DownloadRecord::kAsking)
-          d.record.stage = DownloadRecord::kNotStarted;
-        return true;
-      });
-  }
 
   // CefBeforeDownloadCallback methods:
   void Continue(const CefString& download_path, bool show_dialog) override {
-    if (continued_)
+    // Only the first call counts, from whichever thread it comes.
+    if (continued_.exchange(true))
       return;
-    continued_ = true;
-    // The dialog opening is the engine's affair, no change of the item: not reported.
-    ChangeAndReport(id_, [&](Download& d) {
-      if (d.record.stage != DownloadRecord::kAsking)
-        return false;
-      d.record.continued = true;
-      d.record.continue_path = download_path;
-      d.record.show_dialog = show_dialog;
-      if (show_dialog) {
-        d.record.dialog_name = download_path.empty() ? d.record.suggested_name : download_path;
-        d.record.stage = DownloadRecord::kSaveDialog;
-        return false;
-      }
-      const CefString path =
-          download_path.empty()
-              ? CefString(std::string(kDefaultDownloadDirectory) + d.record.suggested_name.ToString())
-              : download_path;
-      return BeginWriting(d, path);
+    const uint32_t id = id_;
+    CefRefPtr<BrowserImpl> browser;
+    Change(id, [&](Download& d) {
+      browser = d.browser;
+      return true;
     });
+    const CefString path = download_path;
+    if (browser)
+      OnUiThread(browser, [id, path, show_dialog]() { ContinueNow(id, path, show_dialog); });
   }
 
  private:
   const uint32_t id_;
-  bool continued_ = false;
+  std::atomic<bool> continued_{false};
 
   IMPLEMENT_REFCOUNTING(BeforeDownloadCallbackImpl);
 };
@@ -245,6 +276,10 @@ void AskClient(uint32_t id) {
     suggested_name = d.record.suggested_name;
   }
   CefRefPtr<CefDownloadHandler> handler = browser->closed() ? nullptr : HandlerOf(browser);
+  Change(id, [](Download& d) {
+    d.record.asked = true;
+    return true;
+  });
   {
     CefRefPtr<BeforeDownloadCallbackImpl> callback = new BeforeDownloadCallbackImpl(id);
     if (handler)
@@ -279,6 +314,13 @@ uint32_t Begin(CefRefPtr<BrowserImpl> browser, Download d) {
     Table()[id] = d;
     StartOrder().push_back(id);
   }
+  if (d.received_bytes > 0) {
+    Download snapshot = d;
+    snapshot.record.id = id;
+    snapshot.record.browser_id = browser->GetIdentifier();
+    snapshot.browser = browser;
+    browser->PostTask([snapshot]() { DeliverUpdate(snapshot); });
+  }
   browser->PostTask([id]() { AskClient(id); });
   return id;
 }
@@ -304,11 +346,13 @@ namespace driver {
 uint32_t StartDownload(int browser_id,
                        const CefString& url,
                        const CefString& suggested_name,
-                       int64_t total_bytes) {
+                       int64_t total_bytes,
+                       int64_t received_before_asking) {
   Download d;
   d.record.url = url;
   d.record.suggested_name = suggested_name;
   d.total_bytes = total_bytes;
+  d.received_bytes = received_before_asking > 0 ? received_before_asking : 0;
   return Begin(FindBrowser(browser_id), d);
 }
 
@@ -338,7 +382,8 @@ bool CancelSaveDialog(uint32_t id) {
 bool DownloadProgress(uint32_t id, int64_t received_bytes) {
   bool unchanged = false;
   const bool stepped = ChangeAndReport(id, [&](Download& d) {
-    const bool receiving = d.record.stage == DownloadRecord::kInProgress ||
+    const bool receiving = d.record.stage == DownloadRecord::kAsking ||
+                           d.record.stage == DownloadRecord::kInProgress ||
                            d.record.stage == DownloadRecord::kSaveDialog;
     if (!receiving || received_bytes < d.received_bytes)
       return false;

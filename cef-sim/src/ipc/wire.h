@@ -11,7 +11,9 @@
 namespace cefsim {
 
 // What the browser process and a renderer say to each other. Each message is one frame
-// on the channel: a kind, then the kind's fields in order.
+// on the channel: a kind, then the kind's fields in order. A renderer may host several
+// browsers (a popup shares its opener's): frame ids are unique in the process, and what the
+// renderer sends names its browser first.
 enum class WireKind : uint8_t {
   // Browser to renderer.
   kBrowserCreated = 1,  // browser id, is popup, main frame id
@@ -20,26 +22,28 @@ enum class WireKind : uint8_t {
   kToRenderer,          // frame id, process message name, arguments
   kCall,                // call id, frame id, function name, arguments
   kHasProperty,         // call id, frame id, property name
-  kPageAction,          // call id, PageAction, then its fields
-  kBrowserClosing,      // browser id
+  kPageAction,          // call id, browser id, PageAction, then its fields
+  kBrowserClosing,      // browser id; the renderer ends after its last browser
   // Renderer to browser.
-  kToBrowser = 64,      // frame id, process message name, arguments
+  kToBrowser = 64,      // browser id, frame id, process message name, arguments
   kCallResult,          // call id, threw, value or exception text
   kPropertyResult,      // call id, known frame, has property
-  kPageEvent,           // PageAction, then its fields
-  kFunctionCalled,      // recorder name, arguments
+  kPageEvent,           // browser id, PageAction, then its fields
+  kFunctionCalled,      // browser id, recorder name, arguments
+  kSchemesRegistered,   // count, then each scheme's name and options: the renderer's own
+                        // OnRegisterCustomSchemes, sent once as it starts
 
   // A frame's ExecuteJavaScript: the renderer runs the code in the frame's current
   // document and reports the run; a sync call returns once everything sent before it
   // has been handled, so that what the renderer reported has reached the browser side.
   kExecuteScript = 32,  // frame id, code, script url, start line
   kSync,                // call id
-  kScriptRan = 96,      // frame id, code, script url, start line, document url
+  kScriptRan = 96,      // browser id, frame id, code, script url, start line, document url
 };
 
 // What a page does on its own, sent to the renderer by the driver and reported back.
 enum class PageAction : uint8_t {
-  kWindowOpen = 1,  // url, with features
+  kWindowOpen = 1,  // url, with features, user gesture
   kConsole,         // level, message, source, line
   kFullscreen,      // on
   kTitle,           // title

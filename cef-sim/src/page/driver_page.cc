@@ -43,7 +43,7 @@ Routed InRenderer(int browser_id, PageAction action, std::function<void(WireWrit
     return kFailed;
   const int call_id = host->NextCallId();
   WireWriter writer(WireKind::kPageAction);
-  writer.I32(call_id).U8(static_cast<uint8_t>(action));
+  writer.I32(call_id).I32(browser_id).U8(static_cast<uint8_t>(action));
   fields(writer);
   std::string answer;
   return host->Call(call_id, writer, &answer) ? kDone : kFailed;
@@ -53,12 +53,13 @@ Routed InRenderer(int browser_id, PageAction action, std::function<void(WireWrit
 
 namespace driver {
 
-bool WindowOpen(int browser_id, const CefString& url, bool with_features) {
-  if (Routed routed = InRenderer(browser_id, PageAction::kWindowOpen,
-                 [&](WireWriter& w) { w.Str(url).Bool(with_features); }))
+bool WindowOpen(int browser_id, const CefString& url, bool with_features, bool user_gesture) {
+  if (Routed routed = InRenderer(browser_id, PageAction::kWindowOpen, [&](WireWriter& w) {
+        w.Str(url).Bool(with_features).Bool(user_gesture);
+      }))
     return routed == kDone;
-  return Act(browser_id, [url, with_features](CefRefPtr<BrowserImpl> browser) {
-    browser->OnPageWindowOpen(url, with_features);
+  return Act(browser_id, [url, with_features, user_gesture](CefRefPtr<BrowserImpl> browser) {
+    browser->OnPageWindowOpen(url, with_features, user_gesture);
   });
 }
 

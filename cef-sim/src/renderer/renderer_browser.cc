@@ -31,6 +31,7 @@ void RendererFrame::SendProcessMessage(CefProcessId target_process,
   if (target_process != PID_BROWSER || !message || !attached_)
     return;
   channel_->Send(WireWriter(WireKind::kToBrowser)
+                     .I32(browser_->GetIdentifier())
                      .I64(identifier_)
                      .Str(message->GetName())
                      .List(message->GetArgumentList()));

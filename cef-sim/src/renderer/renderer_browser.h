@@ -21,6 +21,7 @@ class RendererFrame : public CefFrame {
   RendererFrame(RendererBrowser* browser, int64 identifier, int64 parent_id, Channel* channel);
 
   int64 parent_id() const { return parent_id_; }
+  RendererBrowser* browser() const { return browser_; }
   void set_url(const CefString& url) { url_ = url; }
   void Detach();
 
@@ -77,8 +78,8 @@ class RendererFrame : public CefFrame {
   IMPLEMENT_REFCOUNTING(RendererFrame);
 };
 
-// The renderer's view of its one browser. The renderer has no browser host: GetHost()
-// is null, and navigation calls do nothing here.
+// The renderer's view of one of the browsers it hosts. The renderer has no browser host:
+// GetHost() is null, and navigation calls do nothing here.
 class RendererBrowser : public CefBrowser {
  public:
   RendererBrowser(int identifier, bool is_popup);

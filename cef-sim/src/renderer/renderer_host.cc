@@ -1,7 +1,11 @@
 #include "src/renderer/renderer_host.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <utility>
+
+#include "src/ipc/wire.h"
 
 namespace cefsim {
 namespace {
@@ -37,6 +41,29 @@ RendererHost::~RendererHost() {
 
 int RendererHost::Live() {
   return g_live.load();
+}
+
+void RendererHost::AddBrowser(int browser_id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  browsers_.push_back(browser_id);
+}
+
+bool RendererHost::RemoveBrowser(int browser_id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  browsers_.erase(std::remove(browsers_.begin(), browsers_.end(), browser_id), browsers_.end());
+  return !browsers_.empty();
+}
+
+std::vector<int> RendererHost::browsers() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return browsers_;
+}
+
+bool RendererHost::CustomSchemes(std::vector<CustomSchemeRecord>* schemes) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (schemes_known_)
+    *schemes = schemes_;
+  return schemes_known_;
 }
 
 bool RendererHost::alive() const {
@@ -106,6 +133,18 @@ void RendererHost::Read() {
       }
       continue;
     }
+    if (reader.kind() == WireKind::kSchemesRegistered) {
+      std::vector<CustomSchemeRecord> schemes(static_cast<size_t>(std::max(0, reader.I32())));
+      for (CustomSchemeRecord& scheme : schemes) {
+        scheme.name = reader.Str();
+        scheme.options = reader.I32();
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      schemes_known_ = !reader.failed();
+      if (schemes_known_)
+        schemes_ = std::move(schemes);
+      continue;
+    }
     bool closing;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -126,7 +165,7 @@ void RendererHost::Read() {
     changed_.notify_all();
   }
   if (report && on_exit_)
-    on_exit_(exit);
+    on_exit_(exit, browsers());
   on_message_ = nullptr;
   on_exit_ = nullptr;
 }

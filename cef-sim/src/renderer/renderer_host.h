@@ -8,20 +8,23 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "src/engine.h"
 #include "src/ipc/channel.h"
 #include "src/ipc/child_process.h"
 
 namespace cefsim {
 
 // The browser process's side of one renderer process: the child, its channel and the
-// thread that reads it. Messages from the renderer go to on_message on that thread
-// (which posts them to the UI thread); when the renderer ends on its own, on_exit gets
-// how it ended. Calls (WireKind::kCall, kHasProperty) wait, bounded, for their answer.
+// thread that reads it, and the browsers it hosts (one, or a popup with its opener).
+// Messages from the renderer go to on_message on that thread (which posts them to the UI
+// thread); when the renderer ends on its own, on_exit gets how it ended and the browsers it
+// hosted then. Calls (WireKind::kCall, kHasProperty) wait, bounded, for their answer.
 class RendererHost {
  public:
   using MessageSink = std::function<void(const std::string& frame)>;
-  using ExitSink = std::function<void(const ChildExit& exit)>;
+  using ExitSink = std::function<void(const ChildExit& exit, const std::vector<int>& browsers)>;
 
   // Null when no child could be started.
   static std::shared_ptr<RendererHost> Launch(const std::string& program,
@@ -43,6 +46,15 @@ class RendererHost {
   // Renderers started and not yet reaped, in this process.
   static int Live();
 
+  // The browsers it hosts, by id. RemoveBrowser answers whether others remain.
+  void AddBrowser(int browser_id);
+  bool RemoveBrowser(int browser_id);
+  std::vector<int> browsers() const;
+
+  // The custom schemes the renderer registered in its own OnRegisterCustomSchemes; false
+  // until it has said (it does first of all).
+  bool CustomSchemes(std::vector<CustomSchemeRecord>* schemes) const;
+
  private:
   RendererHost(int pid, intptr_t channel, MessageSink on_message, ExitSink on_exit);
   void Read();
@@ -60,6 +72,9 @@ class RendererHost {
   int last_call_id_ = 0;
   std::map<int, std::string> answers_;
   std::map<int, bool> waiting_;
+  std::vector<int> browsers_;
+  bool schemes_known_ = false;
+  std::vector<CustomSchemeRecord> schemes_;
 };
 
 }  // namespace cefsim

@@ -1,4 +1,8 @@
-// The renderer process. Documents come from the browser process as commits; each
+// The renderer process. It hosts one browser, or several when a popup shares its opener's
+// process: each gets OnBrowserCreated (with its extra information, an empty dictionary when
+// there is none) before any of its contexts, and goes with OnBrowserDestroyed when the
+// browser process closes it; the process ends after its last browser. Documents come from
+// the browser process as commits; each
 // commit releases the frame's old context and creates the new one, so that a
 // main-frame navigation gives, in order: release of each gone subframe's context
 // (their detach messages come first), release of the main frame's old context,
@@ -16,17 +20,25 @@
 #include "src/renderer/renderer_tasks.h"
 #include "src/renderer/script_values.h"
 #include "src/renderer/v8_context_impl.h"
+#include "src/scheme_registrar_impl.h"
 #include "src/values/process_message_impl.h"
 
 namespace cefsim {
 namespace {
 
+// The extra information OnBrowserCreated gets: the engine passes a read-only dictionary,
+// empty when the browser was made without one. The stand-in's dictionaries hold nothing.
+class ExtraInfo : public CefDictionaryValue {
+  IMPLEMENT_REFCOUNTING(ExtraInfo);
+};
+
 class Renderer {
  public:
   Renderer(CefRefPtr<CefApp> app, intptr_t channel)
-      : channel_(channel), handler_(app ? app->GetRenderProcessHandler() : nullptr) {}
+      : channel_(channel), app_(app), handler_(app ? app->GetRenderProcessHandler() : nullptr) {}
 
   int Run() {
+    RegisterCustomSchemes();
     BeginRendererThread();
     ReportFunctionCalls();
     if (handler_) {
@@ -40,14 +52,11 @@ class Renderer {
       RunRendererTasks();
     }
     // Ended by the browser process, or it went away: either way the documents go.
-    if (browser_) {
-      ReleaseAll();
-      if (handler_)
-        handler_->OnBrowserDestroyed(browser_.get());
-    }
+    while (!browsers_.empty())
+      Destroy(browsers_.front());
     EndRendererThread();
-    browser_ = nullptr;
     handler_ = nullptr;
+    app_ = nullptr;
     SetFunctionCallSink(nullptr);
     return 0;
   }
@@ -60,12 +69,15 @@ class Renderer {
         int id = in.I32();
         bool popup = in.Bool();
         int64 main_id = in.I64();
-        if (in.failed() || browser_)
+        if (in.failed() || FindBrowser(id))
           return;
-        browser_ = new RendererBrowser(id, popup);
-        browser_->AddFrame(new RendererFrame(browser_.get(), main_id, 0, &channel_));
-        if (handler_)
-          handler_->OnBrowserCreated(browser_.get(), nullptr);
+        CefRefPtr<RendererBrowser> browser = new RendererBrowser(id, popup);
+        browser->AddFrame(new RendererFrame(browser.get(), main_id, 0, &channel_));
+        browsers_.push_back(browser);
+        if (handler_) {
+          CefRefPtr<CefDictionaryValue> extra_info = new ExtraInfo();
+          handler_->OnBrowserCreated(browser.get(), extra_info);
+        }
         return;
       }
       case WireKind::kCommit: {
@@ -84,7 +96,7 @@ class Renderer {
           return;
         Release(frame);
         frame->Detach();
-        browser_->RemoveFrame(frame_id);
+        frame->browser()->RemoveFrame(frame_id);
         return;
       }
       case WireKind::kToRenderer: {
@@ -97,7 +109,7 @@ class Renderer {
           return;
         CefRefPtr<ProcessMessageImpl> message = new ProcessMessageImpl(name, args);
         message->Freeze();
-        handler_->OnProcessMessageReceived(browser_.get(), frame.get(), PID_BROWSER,
+        handler_->OnProcessMessageReceived(frame->browser(), frame.get(), PID_BROWSER,
                                            message.get());
         return;
       }
@@ -118,9 +130,13 @@ class Renderer {
       case WireKind::kPageAction:
         PageActed(in);
         return;
-      case WireKind::kBrowserClosing:
-        done_ = true;
+      case WireKind::kBrowserClosing: {
+        CefRefPtr<RendererBrowser> browser = FindBrowser(in.I32());
+        if (browser)
+          Destroy(browser);
+        done_ = browsers_.empty();
         return;
+      }
       case WireKind::kExecuteScript:
         RunScript(in);
         return;
@@ -132,29 +148,54 @@ class Renderer {
     }
   }
 
+  // A frame of any browser the process hosts: frame ids are unique in the process.
   CefRefPtr<RendererFrame> Find(int64 frame_id) const {
-    return browser_ ? browser_->FindFrame(frame_id) : nullptr;
+    for (const CefRefPtr<RendererBrowser>& browser : browsers_) {
+      if (CefRefPtr<RendererFrame> frame = browser->FindFrame(frame_id))
+        return frame;
+    }
+    return nullptr;
+  }
+
+  CefRefPtr<RendererBrowser> FindBrowser(int id) const {
+    for (const CefRefPtr<RendererBrowser>& browser : browsers_) {
+      if (browser->GetIdentifier() == id)
+        return browser;
+    }
+    return nullptr;
+  }
+
+  // The browser's documents go, then the browser.
+  void Destroy(CefRefPtr<RendererBrowser> browser) {
+    ReleaseAll(browser);
+    if (handler_)
+      handler_->OnBrowserDestroyed(browser.get());
+    for (auto it = browsers_.begin(); it != browsers_.end(); ++it) {
+      if (it->get() == browser.get()) {
+        browsers_.erase(it);
+        break;
+      }
+    }
   }
 
   void Commit(int64 frame_id, int64 parent_id, const CefString& url, const CefString& title) {
-    if (!browser_)
-      return;
     CefRefPtr<RendererFrame> frame = Find(frame_id);
     if (!frame) {
-      if (parent_id == 0 || !Find(parent_id))
+      CefRefPtr<RendererFrame> parent = parent_id == 0 ? nullptr : Find(parent_id);
+      if (!parent)
         return;
-      frame = new RendererFrame(browser_.get(), frame_id, parent_id, &channel_);
-      browser_->AddFrame(frame);
+      frame = new RendererFrame(parent->browser(), frame_id, parent_id, &channel_);
+      parent->browser()->AddFrame(frame);
     }
     Release(frame);
     frame->set_url(url);
     frame->title = title;
     frame->fullscreen = false;
-    CefRefPtr<V8ContextImpl> context = new V8ContextImpl(browser_.get(), frame.get());
+    CefRefPtr<V8ContextImpl> context = new V8ContextImpl(frame->browser(), frame.get());
     frame->set_context(context);
     if (handler_) {
       ContextScope scope(context.get());
-      handler_->OnContextCreated(browser_.get(), frame.get(), context.get());
+      handler_->OnContextCreated(frame->browser(), frame.get(), context.get());
     }
   }
 
@@ -164,15 +205,15 @@ class Renderer {
       return;
     if (handler_) {
       ContextScope scope(context.get());
-      handler_->OnContextReleased(browser_.get(), frame.get(), context.get());
+      handler_->OnContextReleased(frame->browser(), frame.get(), context.get());
     }
     frame->set_context(nullptr);
     context->Invalidate();
   }
 
   // Subframes' documents go before the main frame's.
-  void ReleaseAll() {
-    std::vector<CefRefPtr<RendererFrame>> frames = browser_->frames();
+  void ReleaseAll(CefRefPtr<RendererBrowser> browser) {
+    std::vector<CefRefPtr<RendererFrame>> frames = browser->frames();
     for (const CefRefPtr<RendererFrame>& frame : frames) {
       if (!frame->IsMain())
         Release(frame);
@@ -233,22 +274,25 @@ class Renderer {
   // process has queued the event, as it does with pages in its own process.
   void PageActed(WireReader& in) {
     const int call_id = in.I32();
-    PageSaid(in);
+    const int browser_id = in.I32();
+    PageSaid(browser_id, in);
     channel_.Send(WireWriter(WireKind::kCallResult).I32(call_id).Bool(true));
   }
 
-  void PageSaid(WireReader& in) {
+  void PageSaid(int browser_id, WireReader& in) {
     PageAction action = static_cast<PageAction>(in.U8());
-    CefRefPtr<RendererFrame> main = browser_ ? browser_->main_frame() : nullptr;
+    CefRefPtr<RendererBrowser> browser = FindBrowser(browser_id);
+    CefRefPtr<RendererFrame> main = browser ? browser->main_frame() : nullptr;
     if (!main)
       return;
     WireWriter out(WireKind::kPageEvent);
-    out.U8(static_cast<uint8_t>(action));
+    out.I32(browser_id).U8(static_cast<uint8_t>(action));
     switch (action) {
       case PageAction::kWindowOpen: {
         CefString url = in.Str();
         bool features = in.Bool();
-        out.Str(url).Bool(features);
+        bool gesture = in.Bool();
+        out.Str(url).Bool(features).Bool(gesture);
         break;
       }
       case PageAction::kConsole: {
@@ -295,8 +339,26 @@ class Renderer {
     if (in.failed() || !frame)
       return;
     CefString document = frame->context() ? frame->GetURL() : CefString();
-    channel_.Send(
-        WireWriter(WireKind::kScriptRan).I64(frame_id).Str(code).Str(url).I32(line).Str(document));
+    channel_.Send(WireWriter(WireKind::kScriptRan)
+                      .I32(frame->browser()->GetIdentifier())
+                      .I64(frame_id)
+                      .Str(code)
+                      .Str(url)
+                      .I32(line)
+                      .Str(document));
+  }
+
+  // This process knows only the schemes its own application registers: nothing comes from the
+  // browser process. The browser process records them, for a test to compare.
+  void RegisterCustomSchemes() {
+    SchemeRegistrarImpl registrar;
+    if (app_)
+      app_->OnRegisterCustomSchemes(&registrar);
+    WireWriter out(WireKind::kSchemesRegistered);
+    out.I32(static_cast<int32_t>(registrar.schemes().size()));
+    for (const CustomSchemeRecord& scheme : registrar.schemes())
+      out.Str(scheme.name).I32(scheme.options);
+    channel_.Send(out);
   }
 
   // Calls of the driver's recording functions go to the browser process as they happen, so
@@ -304,13 +366,21 @@ class Renderer {
   void ReportFunctionCalls() {
     SetFunctionCallSink(
         [this](const CefString& name, const std::vector<driver::JsValue>& arguments) {
-          channel_.Send(WireWriter(WireKind::kFunctionCalled).Str(name).JsList(arguments));
+          // Script runs in an entered context, whose browser made the call.
+          CefRefPtr<CefV8Context> context = CefV8Context::GetCurrentContext();
+          CefRefPtr<CefBrowser> browser = context ? context->GetBrowser() : nullptr;
+          channel_.Send(WireWriter(WireKind::kFunctionCalled)
+                            .I32(browser ? browser->GetIdentifier() : 0)
+                            .Str(name)
+                            .JsList(arguments));
         });
   }
 
   Channel channel_;
+  CefRefPtr<CefApp> app_;
   CefRefPtr<CefRenderProcessHandler> handler_;
-  CefRefPtr<RendererBrowser> browser_;
+  // In the order they were created.
+  std::vector<CefRefPtr<RendererBrowser>> browsers_;
   bool done_ = false;
 };
 

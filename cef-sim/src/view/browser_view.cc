@@ -373,7 +373,9 @@ void BrowserImpl::ViewStartDrag(const CefString& text, uint32 allowed_ops, int x
 // --- CefBrowserHost: painting requests, input and drags -----------------------------------
 
 void BrowserImpl::Invalidate(PaintElementType type) {
-  if (closed() || !IsWindowRenderingDisabled())
+  if (!WindowlessOnly("Invalidate"))
+    return;
+  if (closed())
     return;
   if (!OnUiThread()) {
     CefRefPtr<BrowserImpl> self = this;
@@ -504,6 +506,8 @@ void BrowserImpl::AnswerDragCursor(uint32 operation) {
 void BrowserImpl::DragTargetDragEnter(CefRefPtr<CefDragData> drag_data,
                                       const CefMouseEvent& event,
                                       DragOperationsMask allowed_ops) {
+  if (!WindowlessOnly("DragTargetDragEnter"))
+    return;
   if (closed())
     return;
   driver::DragCall call = Drag(driver::kDragEnter, event);
@@ -526,6 +530,8 @@ void BrowserImpl::DragTargetDragEnter(CefRefPtr<CefDragData> drag_data,
 }
 
 void BrowserImpl::DragTargetDragOver(const CefMouseEvent& event, DragOperationsMask allowed_ops) {
+  if (!WindowlessOnly("DragTargetDragOver"))
+    return;
   if (closed())
     return;
   driver::DragCall call = Drag(driver::kDragOver, event);
@@ -543,6 +549,8 @@ void BrowserImpl::DragTargetDragOver(const CefMouseEvent& event, DragOperationsM
 }
 
 void BrowserImpl::DragTargetDragLeave() {
+  if (!WindowlessOnly("DragTargetDragLeave"))
+    return;
   if (closed())
     return;
   driver::DragCall call = {};
@@ -554,6 +562,8 @@ void BrowserImpl::DragTargetDragLeave() {
 }
 
 void BrowserImpl::DragTargetDrop(const CefMouseEvent& event) {
+  if (!WindowlessOnly("DragTargetDrop"))
+    return;
   if (closed())
     return;
   driver::DragCall call = Drag(driver::kDragDrop, event);
@@ -572,6 +582,8 @@ void BrowserImpl::DragTargetDrop(const CefMouseEvent& event) {
 }
 
 void BrowserImpl::DragSourceEndedAt(int x, int y, DragOperationsMask op) {
+  if (!WindowlessOnly("DragSourceEndedAt"))
+    return;
   if (closed())
     return;
   driver::DragCall call = {};
@@ -589,6 +601,8 @@ void BrowserImpl::DragSourceEndedAt(int x, int y, DragOperationsMask op) {
 }
 
 void BrowserImpl::DragSourceSystemDragEnded() {
+  if (!WindowlessOnly("DragSourceSystemDragEnded"))
+    return;
   if (closed())
     return;
   driver::DragCall call = {};

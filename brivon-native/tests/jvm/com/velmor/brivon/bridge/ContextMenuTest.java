@@ -28,7 +28,6 @@ class ContextMenuTest extends BrowserSession {
     private static final int CUT = 112;
     private static final int COPY = 113;
     private static final int PASTE = 114;
-    private static final int DELETE = 115;
     private static final int SELECT_ALL = 116;
     private static final int PRINT = 131;
     private static final int VIEW_SOURCE = 132;
@@ -123,11 +122,13 @@ class ContextMenuTest extends BrowserSession {
         assertArrayEquals(new int[] {COPY}, menus.get(0).ids);
         assertArrayEquals(new boolean[] {true}, menus.get(0).enabled);
 
-        request(SimMenus.EDITABLE, 7, 8, SimMenus.CAN_PASTE | SimMenus.CAN_SELECT_ALL | SimMenus.CAN_UNDO);
+        // The engine's editable model has no Delete item, whatever the field allows.
+        request(SimMenus.EDITABLE, 7, 8,
+                SimMenus.CAN_PASTE | SimMenus.CAN_SELECT_ALL | SimMenus.CAN_UNDO | SimMenus.CAN_DELETE);
         Menu edit = menus.get(1);
-        assertArrayEquals(new int[] {UNDO, REDO, SEPARATOR, CUT, COPY, PASTE, DELETE, SEPARATOR, SELECT_ALL},
+        assertArrayEquals(new int[] {UNDO, REDO, SEPARATOR, CUT, COPY, PASTE, SEPARATOR, SELECT_ALL},
                 edit.ids);
-        assertArrayEquals(new boolean[] {true, false, true, false, false, true, false, true, true},
+        assertArrayEquals(new boolean[] {true, false, true, false, false, true, true, true},
                 edit.enabled);
     }
 
@@ -169,6 +170,8 @@ class ContextMenuTest extends BrowserSession {
             assertTrue(record.runCalled);
             assertEquals(SimMenus.CANCELED, record.outcome, record.toString());
             assertEquals(0, record.commandsDelivered, record.toString());
+            assertTrue(record.defaultActions.isEmpty(), record.toString());
+            assertEquals(1, record.dismissed, "the engine's menu state ends with the released callback");
         }
         assertEquals(behaviours.size(), menus.size());
     }

@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.velmor.brivon.jni.CefLib;
@@ -43,11 +44,15 @@ abstract class DownloadCases extends BrowserSession {
         final List<String> calls = new ArrayList<>();
         final List<DownloadItem> updates = new ArrayList<>();
         boolean answer;
+        boolean throwing;
         Predicate<DownloadItem> keep = item -> true;
 
         @Override
         public boolean onBeforeDownload(long browserId, long downloadId, String suggestedName, String url) {
             calls.add("before " + browserId + " " + downloadId + " " + suggestedName + " " + url);
+            if (throwing) {
+                throw new IllegalStateException("no decision");
+            }
             return answer;
         }
 
@@ -109,8 +114,7 @@ abstract class DownloadCases extends BrowserSession {
     private long start(String name, long size) {
         long download = SimDownloads.start((int) id, "http://files.test/get?" + name, name, size);
         assertTrue(download > 0);
-        Engine.pumpUntil(() -> SimDownloads.record(download).stage != SimDownloads.ASKING,
-                "download " + download + " answered");
+        Engine.pumpUntil(() -> SimDownloads.record(download).asked, "download " + download + " asked");
         return download;
     }
 
@@ -137,7 +141,7 @@ abstract class DownloadCases extends BrowserSession {
         assertEquals(SimDownloads.SAVE_DIALOG, record.stage, record.toString());
         assertTrue(record.continued && record.showDialog, record.toString());
         assertEquals("", record.continuePath);
-        assertEquals(name, record.dialogName);
+        assertEquals(SimDownloads.TEMPORARY_DIRECTORY + name, record.dialogName, "the empty path's place");
         assertEquals(List.of(
                 "before " + id + " " + download + " " + received(name) + " " + received("http://files.test/get?" + name),
                 "internal " + id + " " + download + " []"), handler.calls);
@@ -155,16 +159,56 @@ abstract class DownloadCases extends BrowserSession {
         assertEquals(DownloadItem.STATE_IN_PROGRESS, item.getState());
     }
 
-    @Test
-    @DisplayName("refusal: no download and no further callback for it")
-    void refusalStartsNothing() {
-        handler.answer = !consent();
-        long download = start("refused.bin", 10);
-        assertEquals(SimDownloads.NOT_STARTED, SimDownloads.record(download).stage);
-        Engine.pumpTimes(20);
-        assertEquals(1, handler.calls.size(), handler.calls.toString());
-        assertTrue(handler.updates.isEmpty());
+    /**
+     * A download the bridge means not to happen would otherwise stay in progress in the engine,
+     * receiving for good: the bridge cancels it at its next update, and Java hears nothing more.
+     */
+    private void assertCancelledUnreported(long download, int javaCalls, int javaUpdates) {
+        assertEquals(SimDownloads.ASKING, SimDownloads.record(download).stage, "no target given");
+        assertTrue(SimDownloads.progress(download, 5), "the engine still receives");
+        Engine.pumpUntil(() -> SimDownloads.record(download).stage == SimDownloads.CANCELED,
+                "the download cancelled");
+        Engine.pumpTimes(10);
+        SimDownloads.Record record = SimDownloads.record(download);
+        assertEquals(1, record.cancelCalls, record.toString());
+        assertEquals(javaCalls, handler.calls.size(), handler.calls.toString());
+        assertEquals(javaUpdates, handler.updates.size(), "no update of it reaches Java");
         assertFalse(SimDownloads.chooseSavePath(download, "/tmp/refused.bin"), "no dialog was opened");
+        assertFalse(SimDownloads.progress(download, 9), "it takes no more data");
+    }
+
+    @Test
+    @DisplayName("refusal: the engine's download is cancelled, with no further callback for it")
+    void refusalCancels() {
+        handler.answer = !consent();
+        assertCancelledUnreported(start("refused.bin", 10), 1, 0);
+    }
+
+    @Test
+    @DisplayName("refusal of a download whose whole body came before it was asked: cancelled at once, with no update to wait for")
+    void refusalAfterTheWholeBodyCancelsAtOnce() {
+        handler.answer = !consent();
+        long download = SimDownloads.start((int) id, "http://files.test/small.bin", "small.bin", 10, 10);
+        Engine.pumpUntil(() -> SimDownloads.record(download).stage == SimDownloads.CANCELED, "the download cancelled");
+        Engine.pumpTimes(10);
+        SimDownloads.Record record = SimDownloads.record(download);
+        assertEquals(1, record.cancelCalls, record.toString());
+        assertEquals(1, handler.updates.size(), "only the update that came before the question");
+        assertEquals(10, handler.updates.get(0).getReceivedBytes());
+        assertEquals(DownloadItem.STATE_IN_PROGRESS, handler.updates.get(0).getState());
+        assertEquals(1, handler.calls.size(), handler.calls.toString());
+    }
+
+    @Test
+    @DisplayName("a handler that throws in onBeforeDownload decides nothing: the download is cancelled, the pump rethrows")
+    void throwingHandlerCancels() {
+        handler.throwing = true;
+        long download = SimDownloads.start((int) id, "http://files.test/thrown.bin", "thrown.bin", 10);
+        IllegalStateException thrown = assertThrows(IllegalStateException.class,
+                () -> Engine.pumpUntil(() -> SimDownloads.record(download).asked, "the download asked"));
+        assertEquals("no decision", thrown.getMessage());
+        handler.throwing = false;
+        assertCancelledUnreported(download, 1, 0);
     }
 
     @Test
@@ -281,7 +325,7 @@ abstract class DownloadCases extends BrowserSession {
                     "internal " + id + " " + download + " []"), handler.calls, url);
             SimDownloads.Record record = SimDownloads.record(download);
             assertEquals(SimDownloads.SAVE_DIALOG, record.stage, record.toString());
-            assertEquals(name, record.dialogName);
+            assertEquals(SimDownloads.TEMPORARY_DIRECTORY + name, record.dialogName);
 
             List<String> names = new ArrayList<>();
             for (Events.Call call : events.calls) {
@@ -325,13 +369,12 @@ abstract class DownloadCases extends BrowserSession {
     }
 
     @Test
-    @DisplayName("without a download handler a download does not start, and a running one goes on unreported")
+    @DisplayName("without a download handler a new download is cancelled, and a running one goes on unreported")
     void noHandler() {
         long running = startWriting("running.bin", 10);
         CefLib.setDownloadHandler(null);
-        long unasked = SimDownloads.start((int) id, "http://files.test/x", "x.bin", 1);
-        Engine.pumpUntil(() -> SimDownloads.record(unasked).stage != SimDownloads.ASKING, "the unasked download");
-        assertEquals(SimDownloads.NOT_STARTED, SimDownloads.record(unasked).stage);
+        long unasked = start("x.bin", 1);
+        assertCancelledUnreported(unasked, 2, 1);
 
         SimDownloads.progress(running, 4);
         SimDownloads.complete(running);

@@ -173,20 +173,20 @@ class PageEventsTest extends BrowserSession {
     }
 
     @Test
-    @DisplayName("executeJavaScript runs once, at once, in the main frame only, with its address and line 0")
+    @DisplayName("executeJavaScript runs once, at once, in the main frame only, with its address and line 0; an empty script runs nothing")
     void executeJavaScript() {
         load(FRAMED, 0);
         CefLib.executeJavaScript(id, "document.write('main only');");
+        // The engine takes no empty code: handing it on would breach its contract.
         CefLib.executeJavaScript(id, "");
+        CefLib.executeJavaScript(id, null);
         List<SimBrowsers.Script> ran = SimBrowsers.scripts((int) id);
-        assertEquals(2, ran.size());
-        for (SimBrowsers.Script script : ran) {
-            assertEquals(SimBrowsers.mainFrameId((int) id), script.frameId);
-            assertEquals(FRAMED, script.url);
-            assertEquals(0, script.line);
-        }
-        assertEquals("document.write('main only');", ran.get(0).code);
-        assertEquals("", ran.get(1).code, "an empty script is handed on too");
+        assertEquals(1, ran.size());
+        SimBrowsers.Script script = ran.get(0);
+        assertEquals(SimBrowsers.mainFrameId((int) id), script.frameId);
+        assertEquals(FRAMED, script.url);
+        assertEquals(0, script.line);
+        assertEquals("document.write('main only');", script.code);
     }
 
     @Test

@@ -47,6 +47,12 @@ class RenderHandlerTest extends BrowserSession {
         id = CefLib.createBrowser();
     }
 
+    /** The engine creates a windowless view with the browser's first navigation, not before. */
+    private void firstNavigation() {
+        SimWeb.servePage("http://view.test/", "First");
+        CefLib.loadUrl(id, "http://view.test/");
+    }
+
     private List<int[]> asked(long browser) {
         return SimBrowsers.viewRectsAsked((int) browser);
     }
@@ -71,16 +77,6 @@ class RenderHandlerTest extends BrowserSession {
         resizeAndWait(id, width, height);
         assertArrayEquals(new int[] {0, 0, expectedWidth, expectedHeight}, lastAsked(id));
         assertArrayEquals(new int[] {0, 0, expectedWidth, expectedHeight}, SimBrowsers.askViewRect((int) id));
-    }
-
-    /**
-     * Gives the new browser its first page and waits for the view's first paint: the engine lays
-     * a windowless view out with the browser's first navigation, not before.
-     */
-    private void firstPage() {
-        SimWeb.servePage("http://view.test/", "First");
-        CefLib.loadUrl(id, "http://view.test/");
-        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
     }
 
     @Test
@@ -169,11 +165,12 @@ class RenderHandlerTest extends BrowserSession {
     }
 
     @Test
-    @DisplayName("the view paints by itself once laid out with the first navigation and once a document commits, with no Invalidate")
+    @DisplayName("the view paints by itself once created and once a document commits, with no Invalidate")
     void paintsByItself() {
-        firstPage();
+        firstNavigation();
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
         assertArrayEquals(new int[] {0, 0, 400, 400}, render.paints(id).get(0).rects);
-        Engine.pumpUntil(() -> events.loadingStopped(id, 1), "the first page");
+        Engine.pumpUntil(() -> events.loadingStopped(id, 1), "the first document");
         Engine.pumpTimes(5);
         int before = render.paints(id).size();
         SimWeb.servePage("http://view.test/doc", "Doc");
@@ -186,7 +183,8 @@ class RenderHandlerTest extends BrowserSession {
     @Test
     @DisplayName("resize from inside onPaint: the engine lays the view out once onPaint has returned, and paints the new size")
     void resizeInsidePaint() {
-        firstPage();
+        firstNavigation();
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the first paint");
         int[] askedInside = {-1};
         render.paintHook = pixels -> {
             render.paintHook = p -> { };

@@ -9,6 +9,8 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.velmor.brivon.jni.CefLib;
 import com.velmor.brivon.probe.TableProbe;
 import com.velmor.brivon.sim.SimBrowsers;
+import com.velmor.brivon.sim.SimDriver;
+import com.velmor.brivon.sim.SimPage;
 import com.velmor.brivon.sim.SimScript;
 import com.velmor.brivon.sim.SimWeb;
 import com.velmor.brivon.testing.Engine;
@@ -17,6 +19,7 @@ import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.stream.Collectors;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeAll;
@@ -119,6 +122,16 @@ class RendererProcessTest {
     }
 
     @Test
+    @DisplayName("brivon-sub registers the same custom schemes with the same options as the browser process")
+    void rendererRegistersTheBrowsersSchemes() {
+        List<SimDriver.CustomScheme> browserSide = SimDriver.customSchemes();
+        assertEquals(List.of("jar", "platform", "brivon"),
+                browserSide.stream().map(s -> s.name).collect(Collectors.toList()));
+        assertEquals(browserSide, SimDriver.rendererCustomSchemes((int) id),
+                "registered by the renderer's own application, since the engine copies nothing");
+    }
+
+    @Test
     @DisplayName("javaQuery: a bad call throws and sends nothing; a valid one reaches the bridge's router, which answers it")
     void queryReachesTheBridgesRouter() {
         load(OTHER);
@@ -148,6 +161,46 @@ class RendererProcessTest {
         assertEquals((Integer) first.value + 1, second.value);
         Engine.pumpUntil(() -> messageNames().size() >= 2, "the second query message");
         assertEquals(List.of("javaQueryMsg", "javaQueryMsg"), messageNames());
+    }
+
+    @Test
+    @DisplayName("a same-site popup shares its opener's brivon-sub: each page's query reaches the bridge for its own"
+        + " browser and frame, and the popup's close leaves the opener's page working")
+    void popupSharesTheRenderer() {
+        SimWeb.servePage(OTHER + "popup", "Popup");
+        load(OTHER);
+        int pid = SimScript.rendererPid((int) id);
+        assertTrue(SimPage.windowOpen((int) id, OTHER + "popup", true));
+        Engine.pumpUntil(() -> events.named("onAfterCreated").size() == 1, "the popup");
+        long popup = events.named("onAfterCreated").get(0).browser;
+        Engine.pumpUntil(() -> events.count("onLoadEnd", popup) > 0 && !events.loading(popup), "the popup's page");
+        assertEquals(pid, SimScript.rendererPid((int) popup), "one renderer for both");
+        long popupMain = SimBrowsers.mainFrameId((int) popup);
+        assertEquals(1, SimScript.windowHas((int) popup, popupMain, "javaQuery"));
+
+        Map<Long, Long> frames = Map.of(id, mainFrame(), popup, popupMain);
+        Map<Long, String> requests = Map.of(id, "from opener", popup, "from popup");
+        for (long browser : List.of(popup, id)) {
+            SimScript.CallResult call = SimScript.callWindowFunction((int) browser, frames.get(browser), "javaQuery",
+                    query(requests.get(browser)));
+            assertFalse(call.threw, call.toString());
+        }
+        for (long browser : List.of(popup, id)) {
+            // No Java handler: the bridge's router fails each query, in the page that made it.
+            Engine.pumpUntil(() -> !SimScript.functionCalls((int) browser).isEmpty(), "the failure in " + browser);
+            assertEquals("onFailure", SimScript.functionCalls((int) browser).get(0).name);
+            List<SimScript.ProcessMessage> received = SimScript.receivedProcessMessages((int) browser);
+            assertEquals(1, received.size(), received.toString());
+            assertEquals((long) frames.get(browser), received.get(0).frameId);
+            assertEquals(List.of(requests.get(browser), false), received.get(0).arguments.subList(2, 4));
+        }
+
+        Engine.close(popup);
+        assertEquals(pid, SimScript.rendererPid((int) id), "the renderer stays with the opener");
+        assertEquals(1, SimScript.windowHas((int) id, mainFrame(), "javaQuery"));
+        SimScript.CallResult after = SimScript.callWindowFunction((int) id, mainFrame(), "javaQuery", query("after"));
+        assertFalse(after.threw, after.toString());
+        Engine.pumpUntil(() -> SimScript.functionCalls((int) id).size() == 2, "the opener's next answer");
     }
 
     @Test

@@ -12,15 +12,20 @@ import java.util.List;
  * step.
  */
 public final class SimDownloads {
-    /** {@link Record#stage} values. */
+    /**
+     * {@link Record#stage} values. ASKING: no target yet; a download never continued stays there,
+     * receiving, until it is cancelled.
+     */
     public static final int ASKING = 0;
-    public static final int NOT_STARTED = 1;
-    public static final int SAVE_DIALOG = 2;
-    public static final int IN_PROGRESS = 3;
-    public static final int COMPLETE = 4;
-    public static final int CANCELED = 5;
-    public static final int INTERRUPTED = 6;
-    public static final int REMOVED = 7;
+    public static final int SAVE_DIALOG = 1;
+    public static final int IN_PROGRESS = 2;
+    public static final int COMPLETE = 3;
+    public static final int CANCELED = 4;
+    public static final int INTERRUPTED = 5;
+    public static final int REMOVED = 6;
+
+    /** Where a Continue with an empty path puts the file: the temporary directory. */
+    public static final String TEMPORARY_DIRECTORY = "/tmp/";
 
     private SimDownloads() {
     }
@@ -30,10 +35,19 @@ public final class SimDownloads {
      * totalBytes below 0: unknown size. The download id, or 0 for an unknown or closed browser.
      */
     public static long start(int browserId, String url, String suggestedName, long totalBytes) {
+        return start(browserId, url, suggestedName, totalBytes, 0);
+    }
+
+    /**
+     * As above; receivedBeforeAsking above 0: that much of the body arrived before the engine
+     * asked for the target, reported in an update that comes before onBeforeDownload.
+     */
+    public static long start(int browserId, String url, String suggestedName, long totalBytes,
+            long receivedBeforeAsking) {
         if (url == null || suggestedName == null) {
             return 0;
         }
-        return nativeStart(browserId, url, suggestedName, totalBytes);
+        return nativeStart(browserId, url, suggestedName, totalBytes, receivedBeforeAsking);
     }
 
     /** The id the next download gets (an unsigned 32-bit value). */
@@ -48,8 +62,8 @@ public final class SimDownloads {
     public static native boolean cancelSaveDialog(long id);
 
     /**
-     * More of the body arrived: received bytes so far. Also while the Save dialog is open (the
-     * engine goes on receiving), reported with no path yet. The same count again brings no
+     * More of the body arrived: received bytes so far. Also before a Continue and while the Save
+     * dialog is open (the engine goes on receiving), reported with no path yet. The same count again brings no
      * update; a smaller one is refused.
      */
     public static native boolean progress(long id, long receivedBytes);
@@ -71,6 +85,8 @@ public final class SimDownloads {
         public final boolean showDialog;
         public final int updates;
         public final int cancelCalls;
+        /** The engine reached OnBeforeDownload (called it, or had no handler to call). */
+        public final boolean asked;
         public final String url;
         public final String suggestedName;
         public final String continuePath;
@@ -85,6 +101,7 @@ public final class SimDownloads {
             showDialog = numbers[4] != 0;
             updates = (int) numbers[5];
             cancelCalls = (int) numbers[6];
+            asked = numbers[7] != 0;
             url = texts[0];
             suggestedName = texts[1];
             continuePath = texts[2];
@@ -97,7 +114,7 @@ public final class SimDownloads {
             return "download[" + id + ", browser " + browserId + ", stage " + stage + ", continued "
                     + continued + " '" + continuePath + "' dialog " + showDialog + " '" + dialogName
                     + "', path '" + fullPath + "', " + updates + " updates, " + cancelCalls
-                    + " cancels]";
+                    + " cancels" + (asked ? "" : ", not asked yet") + "]";
         }
     }
 
@@ -108,7 +125,7 @@ public final class SimDownloads {
     }
 
     private static native long nativeStart(int browserId, String url, String suggestedName,
-            long totalBytes);
+            long totalBytes, long receivedBeforeAsking);
 
     private static native boolean nativeChooseSavePath(long id, String path);
 

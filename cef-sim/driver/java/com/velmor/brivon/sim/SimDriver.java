@@ -92,6 +92,22 @@ public final class SimDriver {
             this.name = name;
             this.options = options;
         }
+
+        @Override
+        public boolean equals(Object other) {
+            return other instanceof CustomScheme && ((CustomScheme) other).name.equals(name)
+                    && ((CustomScheme) other).options == options;
+        }
+
+        @Override
+        public int hashCode() {
+            return name.hashCode() * 31 + options;
+        }
+
+        @Override
+        public String toString() {
+            return name + "/" + options;
+        }
     }
 
     /** A registered scheme handler factory. */
@@ -141,9 +157,22 @@ public final class SimDriver {
         return Collections.unmodifiableList(out);
     }
 
-    /** The custom schemes registered, in order. */
+    /** The custom schemes the browser process registered, in order. */
     public static List<CustomScheme> customSchemes() {
-        Object[] snapshot = customSchemesSnapshot();
+        return schemes(customSchemesSnapshot());
+    }
+
+    /**
+     * The custom schemes the browser's renderer process registered through its own application
+     * (the engine copies nothing from the browser process), in order; null when the browser has
+     * no renderer process.
+     */
+    public static List<CustomScheme> rendererCustomSchemes(int browserId) {
+        Object[] snapshot = rendererSchemesSnapshot(browserId);
+        return snapshot == null ? null : schemes(snapshot);
+    }
+
+    private static List<CustomScheme> schemes(Object[] snapshot) {
         String[] names = (String[]) snapshot[0];
         int[] options = (int[]) snapshot[1];
         List<CustomScheme> out = new ArrayList<>();
@@ -194,6 +223,8 @@ public final class SimDriver {
     private static native Object[] switchesSnapshot();
 
     private static native Object[] customSchemesSnapshot();
+
+    private static native Object[] rendererSchemesSnapshot(int browserId);
 
     private static native Object[] factoriesSnapshot();
 }

@@ -29,6 +29,8 @@ public final class SimMenus {
     public static final int ENGINE_MENU = 2;
     public static final int CONTINUED = 3;
     public static final int CANCELED = 4;
+    public static final int ENGINE_MENU_CHOSEN = 5;
+    public static final int ENGINE_MENU_DISMISSED = 6;
 
     private SimMenus() {
     }
@@ -38,10 +40,14 @@ public final class SimMenus {
         public final int browserId;
         public final int itemCount;
         public final boolean runCalled;
-        /** One of {@link #PENDING} .. {@link #CANCELED}. */
+        /** One of {@link #PENDING} .. {@link #ENGINE_MENU_DISMISSED}. */
         public final int outcome;
         public final int commandId;
         public final int commandsDelivered;
+        /** OnContextMenuDismissed calls. */
+        public final int dismissed;
+        /** Commands the client left unhandled, whose default action the engine took. */
+        public final List<Integer> defaultActions;
 
         Record(int[] fields) {
             browserId = fields[0];
@@ -50,13 +56,19 @@ public final class SimMenus {
             outcome = fields[3];
             commandId = fields[4];
             commandsDelivered = fields[5];
+            dismissed = fields[6];
+            List<Integer> actions = new ArrayList<>();
+            for (int i = 7; i < fields.length; i++) {
+                actions.add(fields[i]);
+            }
+            defaultActions = Collections.unmodifiableList(actions);
         }
 
         @Override
         public String toString() {
             return "menu[browser " + browserId + ", " + itemCount + " items, run " + runCalled
                     + ", outcome " + outcome + ", command " + commandId + "/" + commandsDelivered
-                    + "]";
+                    + ", default actions " + defaultActions + ", dismissed " + dismissed + "]";
         }
     }
 
@@ -66,6 +78,14 @@ public final class SimMenus {
      * closed browser.
      */
     public static native int request(int browserId, int target, int x, int y, int editFlags);
+
+    /**
+     * The user picks commandId from the engine's own menu, or closes it; false unless that
+     * request's engine menu is open. Takes effect in a later loop iteration.
+     */
+    public static native boolean chooseFromEngineMenu(int request, int commandId);
+
+    public static native boolean dismissEngineMenu(int request);
 
     /** Every request so far; request n is at index n - 1. */
     public static List<Record> records() {

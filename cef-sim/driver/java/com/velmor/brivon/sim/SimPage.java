@@ -11,10 +11,17 @@ public final class SimPage {
 
     /**
      * The main frame calls {@code window.open(url)} (a new foreground tab), or with features
-     * {@code window.open(url, "", "width=300,height=200")} (a popup), with a user gesture.
+     * {@code window.open(url, "", "left=10,top=20,width=300,height=200")} (a popup), with a
+     * user gesture.
      */
     public static boolean windowOpen(int browserId, String url, boolean withFeatures) {
-        return url != null && nativeWindowOpen(browserId, url, withFeatures);
+        return windowOpen(browserId, url, withFeatures, true);
+    }
+
+    /** As above; userGesture false: a script ran it (on load, or by executeJavaScript). */
+    public static boolean windowOpen(int browserId, String url, boolean withFeatures,
+            boolean userGesture) {
+        return url != null && nativeWindowOpen(browserId, url, withFeatures, userGesture);
     }
 
     /** {@code console.log} and its kin: level is the engine's log severity. */
@@ -41,7 +48,7 @@ public final class SimPage {
     }
 
     private static native boolean nativeWindowOpen(int browserId, String url,
-            boolean withFeatures);
+            boolean withFeatures, boolean userGesture);
 
     private static native boolean nativeConsoleLog(int browserId, int level, String message,
             String source, int line);

@@ -332,6 +332,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // give a non-empty rectangle (`asked_for` names the check that fails otherwise).
   bool ViewBounds(CefRect* rect, const char* asked_for);
   void ScreenInfoForRenderer();
+  // Asks GetScreenInfo as the engine does and records the answer for the driver.
+  bool AskScreenInfo(CefRefPtr<CefRenderHandler> handler, CefScreenInfo* screen);
   // The element's size in pixels: the view's from GetViewRect (`ask`) or from its last
   // answer, the open popup's from its place; false when it has none.
   bool ElementSize(bool popup, bool ask, int* width, int* height);

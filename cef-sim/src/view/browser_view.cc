@@ -98,6 +98,16 @@ bool BrowserImpl::ViewBounds(CefRect* rect, const char* asked_for) {
   return true;
 }
 
+bool BrowserImpl::AskScreenInfo(CefRefPtr<CefRenderHandler> handler, CefScreenInfo* screen) {
+  // The engine fills in its defaults before it asks.
+  screen->device_scale_factor = 1.0f;
+  const bool answered = handler->GetScreenInfo(this, *screen);
+  std::lock_guard<std::mutex> lock(view_->mutex());
+  view_->screen_info_answers.push_back(answered);
+  view_->screen_scale_factors.push_back(answered ? screen->device_scale_factor : 1.0f);
+  return answered;
+}
+
 void BrowserImpl::LayOutView(bool force) {
   CefRefPtr<CefRenderHandler> handler = Render();
   if (!handler)
@@ -105,14 +115,8 @@ void BrowserImpl::LayOutView(bool force) {
   // The scale factor: the engine's defaults, of which it keeps the handler's scale factor
   // only when the handler answers true.
   CefScreenInfo screen;
-  screen.device_scale_factor = 1.0f;
-  const bool answered = handler->GetScreenInfo(this, screen);
+  const bool answered = AskScreenInfo(handler, &screen);
   const float scale = answered ? screen.device_scale_factor : 1.0f;
-  {
-    std::lock_guard<std::mutex> lock(view_->mutex());
-    view_->screen_info_answers.push_back(answered);
-    view_->screen_scale_factors.push_back(scale);
-  }
   CefRect bounds;
   if (!ViewBounds(&bounds, "GetViewRect gave an empty view rectangle"))
     return;
@@ -138,13 +142,7 @@ void BrowserImpl::ScreenInfoForRenderer() {
   if (!handler)
     return;
   CefScreenInfo screen;
-  screen.device_scale_factor = 1.0f;
-  const bool answered = handler->GetScreenInfo(this, screen);
-  {
-    std::lock_guard<std::mutex> lock(view_->mutex());
-    view_->screen_info_answers.push_back(answered);
-    view_->screen_scale_factors.push_back(answered ? screen.device_scale_factor : 1.0f);
-  }
+  const bool answered = AskScreenInfo(handler, &screen);
   // Screen rectangles the handler left out are taken from the view rectangle.
   if (!answered || screen.rect.width == 0 || screen.rect.height == 0 ||
       screen.available_rect.width == 0 || screen.available_rect.height == 0) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -83,8 +84,10 @@ struct Served {
 
 class Handler : public CefResourceHandler {
  public:
-  Handler(int status, std::string mime, std::string body, int64 length, int fail_with)
-      : status_(status),
+  Handler(int status, std::string mime, std::string body, int64 length, int fail_with,
+          std::string redirect)
+      : redirect_(std::move(redirect)),
+        status_(status),
         mime_(std::move(mime)),
         body_(std::move(body)),
         length_(length),
@@ -96,7 +99,8 @@ class Handler : public CefResourceHandler {
   }
   void GetResponseHeaders(CefRefPtr<CefResponse> response,
                           int64& response_length,
-                          CefString&) override {
+                          CefString& redirect) override {
+    redirect = redirect_;
     response->SetStatus(status_);
     response->SetMimeType(mime_);
     response_length = length_;
@@ -117,6 +121,7 @@ class Handler : public CefResourceHandler {
   void Cancel() override {}
 
  private:
+  const std::string redirect_;
   const int status_;
   const std::string mime_;
   const std::string body_;
@@ -138,12 +143,15 @@ class Factory : public CefSchemeHandlerFactory {
                             frame && frame->IsMain(), CefCurrentlyOn(TID_UI)});
     if (request->GetURL().ToString() == decline)
       return nullptr;
-    return new Handler(status, mime, body, length, fail_with);
+    auto moved = redirects.find(request->GetURL().ToString());
+    return new Handler(status, mime, body, length, fail_with,
+                       moved == redirects.end() ? std::string() : moved->second);
   }
 
   std::mutex mutex;
   std::vector<Served> served;
   std::string decline;
+  std::map<std::string, std::string> redirects;  // address -> where its headers redirect
   int status = 200;
   std::string mime = "text/html";
   std::string body;
@@ -281,6 +289,98 @@ TEST_F(PageResourcesTest, AFactoryWithoutAHandlerLetsTheEngineGoOnWhichFailsForA
       "loading " + id + " false" + back,
       "title " + id + " From the network",
   }));
+}
+
+// With no factory registered for the address at all, a custom scheme fails with
+// ERR_UNKNOWN_URL_SCHEME as for a factory that declines (the engine has no other road for it),
+// whatever the stand-in's web would serve; a built-in scheme goes to the network, also when a
+// factory serves its scheme for another host.
+TEST_F(PageResourcesTest, AnAddressNoFactoryServesFailsForACustomSchemeAndLoadsForABuiltInOne) {
+  struct Case {
+    const char* url;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"unregistered://app/page", false},
+      {"https://elsewhere/page", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    driver::ServePage(c.url, "Served by the web", {});
+    client->clear();
+    Load(c.url);
+    const std::string back = browser->CanGoBack() ? " back" : "";
+    if (c.loads) {
+      const Lines lines = client->lines();
+      ASSERT_GE(lines.size(), 5u);
+      EXPECT_EQ(lines[4], "title " + id + " Served by the web");
+      continue;
+    }
+    EXPECT_EQ(client->lines(), (Lines{
+        "loading " + id + " true" + back,
+        "before-browse " + id + " main " + c.url,
+        "load-error " + id + " main -302 ERR_UNKNOWN_URL_SCHEME " + c.url,
+        "loading " + id + " false" + back,
+        "title " + id,
+    }));
+    EXPECT_FALSE(browser->HasDocument());
+  }
+  std::lock_guard<std::mutex> lock(factory->mutex);
+  EXPECT_TRUE(factory->served.empty()) << "no registered factory matches either address";
+}
+
+// A main frame whose handler redirects: the engine asks OnBeforeBrowse again for the new
+// address with is_redirect true, fetches it as any navigation's address (another factory's,
+// the network's), and commits only the final address; a redirect the client cancels there
+// ends the navigation with ERR_ABORTED, as a cancelled first OnBeforeBrowse does.
+TEST_F(PageResourcesTest, AMainFrameRedirectAsksBeforeBrowseAgainAndCommitsTheNewAddress) {
+  factory->body = "<title>Moved here</title>";
+  factory->redirects["brivon://app/old"] = "brivon://app/new";
+  Load("brivon://app/old");
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true",
+      "before-browse " + id + " main brivon://app/old",
+      "before-browse " + id + " main brivon://app/new redirect",
+      "load-start " + id + " main",
+      "address " + id + " main brivon://app/new",
+      "title " + id + " Moved here",
+      "load-end " + id + " main 200",
+      "loading " + id + " false",
+      "title " + id + " Moved here",
+  }));
+  {
+    std::lock_guard<std::mutex> lock(factory->mutex);
+    ASSERT_EQ(factory->served.size(), 2u);
+    EXPECT_EQ(factory->served[0].url, "brivon://app/old");
+    EXPECT_EQ(factory->served[1].url, "brivon://app/new");
+    EXPECT_EQ(factory->served[1].type, RT_MAIN_FRAME);
+  }
+
+  client->clear();
+  factory->redirects["brivon://app/away"] = "https://elsewhere/landing";
+  driver::ServePage("https://elsewhere/landing", "From the network", {});
+  client->cancel_browse = [](const std::string& url, bool) {
+    return url == "https://elsewhere/landing";
+  };
+  Load("brivon://app/away");
+  const std::string back = browser->CanGoBack() ? " back" : "";
+  EXPECT_EQ(client->lines(), (Lines{
+      "loading " + id + " true" + back,
+      "before-browse " + id + " main brivon://app/away",
+      "before-browse " + id + " main https://elsewhere/landing redirect",
+      "load-error " + id + " main -3 ERR_ABORTED https://elsewhere/landing",
+      "loading " + id + " false" + back,
+      "title " + id + " Moved here",
+  }));
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "brivon://app/new");
+
+  client->clear();
+  client->cancel_browse = nullptr;
+  Load("brivon://app/away");
+  const Lines lines = client->lines();
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[4], "address " + id + " main https://elsewhere/landing");
+  EXPECT_EQ(lines[5], "title " + id + " From the network");
 }
 
 }  // namespace

@@ -167,9 +167,9 @@ class RecordingClient : public CefClient,
                       CefRefPtr<CefFrame> frame,
                       CefRefPtr<CefRequest> request,
                       bool /*user_gesture*/,
-                      bool /*is_redirect*/) override {
+                      bool is_redirect) override {
     std::string url = request->GetURL().ToString();
-    Record("before-browse", browser, frame, url);
+    Record("before-browse", browser, frame, is_redirect ? url + " redirect" : url);
     return cancel_browse ? cancel_browse(url, frame->IsMain()) : false;
   }
 

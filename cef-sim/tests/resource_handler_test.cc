@@ -163,11 +163,17 @@ class ScriptedFactory : public CefSchemeHandlerFactory {
   std::function<void(ScriptedHandler&)> setup = [](ScriptedHandler&) {};
   std::function<void()> in_create;
   std::atomic<int> creates{0};
+  std::mutex urls_mutex;
+  std::vector<std::string> urls;  // each Create's request address
 
   CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
-                                       const CefString&, CefRefPtr<CefRequest>) override {
+                                       const CefString&, CefRefPtr<CefRequest> request) override {
     trace_->Add("Create" + name_);
     ++creates;
+    {
+      std::lock_guard<std::mutex> lock(urls_mutex);
+      urls.push_back(request->GetURL().ToString());
+    }
     if (in_create)
       in_create();
     if (!setup)
@@ -524,20 +530,85 @@ TEST_F(ResourceHandlerTest, ARangeRequestSkipsBetweenOpenAndTheHeaders) {
   EXPECT_EQ(Load("brivon://app/whole").body, "0123456789") << "no Range, no Skip";
 }
 
-TEST_F(ResourceHandlerTest, TheResponsesErrorFailsTheRequestAndARedirectIsA307ToIt) {
+TEST_F(ResourceHandlerTest, TheResponsesErrorFailsTheRequest) {
   factory->setup = [](ScriptedHandler& h) {
     h.headers = [](CefRefPtr<CefResponse> r, CefString&) { r->SetError(ERR_FILE_NOT_FOUND); };
   };
   driver::ResourceReceived failed = Load("brivon://app/missing");
   EXPECT_EQ(failed.error, ERR_FILE_NOT_FOUND);
   EXPECT_TRUE(failed.body.empty());
-  factory->setup = [](ScriptedHandler& h) {
-    h.headers = [](CefRefPtr<CefResponse>, CefString& redirect) { redirect = "brivon://app/new"; };
+}
+
+// A redirect from GetResponseHeaders is a 307 that the client follows: the engine drops the
+// first loader (the handler's Cancel) and restarts the request for the new address, whose
+// factory is asked anew on the IO thread; the redirect's body is never read.
+TEST_F(ResourceHandlerTest, ARedirectFromTheHeadersRestartsTheRequestAtTheNewAddress) {
+  struct Case {
+    const char* name;
+    int redirecting;  // how many handlers redirect before one serves
+    const char* to;   // where each redirect goes
+    int error;
+    std::vector<std::string> calls;
   };
-  driver::ResourceReceived moved = Load("brivon://app/old");
-  EXPECT_EQ(moved.status, 307);
-  EXPECT_EQ(moved.redirect_url.ToString(), "brivon://app/new");
-  EXPECT_EQ(moved.error, 0);
+  const std::vector<std::string> redirect = {"Create", "Open", "GetResponseHeaders", "Cancel"};
+  const std::vector<std::string> serve = {"Create", "Open", "GetResponseHeaders",
+                                          "Read", "Read", "Cancel"};
+  std::vector<std::string> followed = redirect;
+  followed.insert(followed.end(), serve.begin(), serve.end());
+  std::vector<std::string> unknown = redirect;
+  const Case cases[] = {
+      {"followed to a served address", 1, "brivon://app/new", 0, followed},
+      {"to a custom scheme no factory serves", 1, "unregistered://app/new",
+       ERR_UNKNOWN_URL_SCHEME, unknown},
+      {"a loop, given up after the network stack's limit", 1000, "brivon://app/old",
+       ERR_TOO_MANY_REDIRECTS, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> lock(trace->mutex);
+      trace->calls.clear();
+      trace->threads.clear();
+    }
+    {
+      std::lock_guard<std::mutex> lock(factory->urls_mutex);
+      factory->urls.clear();
+    }
+    auto made = std::make_shared<std::atomic<int>>(0);
+    const std::string to = c.to;
+    const int redirecting = c.redirecting;
+    factory->setup = [made, to, redirecting](ScriptedHandler& h) {
+      if (++*made > redirecting)
+        return;
+      h.headers = [to](CefRefPtr<CefResponse>, CefString& redirect) { redirect = to; };
+      h.read = [](void*, int, int&, CefRefPtr<CefResourceReadCallback>) -> bool {
+        ADD_FAILURE() << "a redirect's body is read";
+        return false;
+      };
+    };
+    driver::ResourceReceived got = Load("brivon://app/old");
+    EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.redirect_url.ToString(), to);
+    if (c.error == ERR_TOO_MANY_REDIRECTS) {
+      // The network stack follows 20 redirects and fails the 21st.
+      EXPECT_EQ(*made, 21) << "the first request and each redirect followed";
+      const std::vector<std::string> calls = trace->Calls();
+      EXPECT_EQ(std::count(calls.begin(), calls.end(), "Cancel"), *made)
+          << "every handler let go with its Cancel";
+      continue;
+    }
+    EXPECT_EQ(got.redirects, 1);
+    EXPECT_EQ(trace->Calls(), c.calls);
+    EXPECT_EQ(trace->WhereOf("Cancel"), "io");
+    std::lock_guard<std::mutex> lock(factory->urls_mutex);
+    if (c.error == 0) {
+      EXPECT_EQ(got.status, 200);
+      EXPECT_EQ(got.body, "0123456789");
+      EXPECT_EQ(factory->urls, (std::vector<std::string>{"brivon://app/old", "brivon://app/new"}));
+    } else {
+      EXPECT_EQ(factory->urls, (std::vector<std::string>{"brivon://app/old"}));
+    }
+  }
 }
 
 TEST_F(ResourceHandlerTest, TheExactHostsFactoryIsPreferredAndAnUnservedCustomSchemeIsUnknown) {

@@ -39,7 +39,11 @@ struct ResourceReceived {
   CefString mime_type;
   CefString charset;
   int64 length = -1;       // as GetResponseHeaders gave it
-  CefString redirect_url;  // as GetResponseHeaders gave it: the response is a 307 to it
+  // The last address a handler's GetResponseHeaders redirected to (a 307). A followed
+  // redirect restarts the request there, so the rest describes that address's response;
+  // otherwise (a navigation's own fetch) the request ended with the 307.
+  CefString redirect_url;
+  int redirects = 0;       // redirects followed
   std::string body;
   int error = 0;           // 0, or the load's error code
   int reads = 0;           // Read calls made

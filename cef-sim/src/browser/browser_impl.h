@@ -304,6 +304,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // loader thread before the document commits (navigation_fetch.cc): true when the fetch
   // has started, and the navigation goes on in FetchArrived.
   bool FetchThroughFactory(std::shared_ptr<Navigation> navigation);
+  void FollowRedirect(std::shared_ptr<Navigation> navigation, const CefString& to);
   void FetchArrived(std::shared_ptr<Navigation> navigation,
                     const driver::ResourceReceived& received);
   // A response the engine downloads ends the navigation before it commits

@@ -357,7 +357,8 @@ void BrowserImpl::AskBeforeBrowse(std::shared_ptr<Navigation> navigation) {
     CefRefPtr<RequestImpl> request =
         RequestImpl::ForNavigation(navigation->url, RT_MAIN_FRAME, navigation->transition);
     DeferNavigation defer(this);
-    cancel = handler->OnBeforeBrowse(this, main_frame, request.get(), false, false);
+    cancel = handler->OnBeforeBrowse(this, main_frame, request.get(), false,
+                                     navigation->redirects > 0);
   }
   if (!StillCurrent(navigation))
     return;

@@ -18,6 +18,7 @@ struct Navigation {
   int history_index = -1;  // the entry a history navigation goes to
   bool aborted = false;
   bool committed = false;
+  int redirects = 0;  // redirects followed so far; `url` is the last one's address
   // A navigation that had committed its document and was still loading when this one
   // began: its document stops when this one commits or ends.
   std::shared_ptr<Navigation> overtaken;

@@ -1,12 +1,14 @@
-// A main-frame navigation to an address that a scheme handler factory serves: the document
+// A main-frame navigation to an address that a scheme handler factory serves, or to one of a
+// custom scheme (which fails with ERR_UNKNOWN_URL_SCHEME when no factory answers): the document
 // is fetched through the factory on a loader thread (Create, Open, GetResponseHeaders, Read,
 // as for any request) between OnLoadingStateChange(true) and the commit, and the navigation
 // goes on in a later loop iteration once the whole response has arrived. The stand-in
 // commits only then, where the engine commits at the headers; what the events show is the
 // same except for a body that fails part-way, which here fails the navigation before it
 // commits. A response of a type the engine does not render is downloaded instead of shown
-// (navigation_download.cc). A navigation that is overtaken, stopped or closed meanwhile
-// cancels the fetch.
+// (navigation_download.cc). A handler's redirect is followed by the navigation itself, which
+// asks OnBeforeBrowse again first. A navigation that is overtaken, stopped or closed
+// meanwhile cancels the fetch.
 
 #include <string>
 
@@ -34,6 +36,8 @@ std::string ErrorText(int code) {
       return "ERR_TIMED_OUT";
     case ERR_UNKNOWN_URL_SCHEME:
       return "ERR_UNKNOWN_URL_SCHEME";
+    case ERR_TOO_MANY_REDIRECTS:
+      return "ERR_TOO_MANY_REDIRECTS";
     case ERR_REQUEST_RANGE_NOT_SATISFIABLE:
       return "ERR_REQUEST_RANGE_NOT_SATISFIABLE";
     default:
@@ -44,7 +48,9 @@ std::string ErrorText(int code) {
 }  // namespace
 
 bool BrowserImpl::FetchThroughFactory(std::shared_ptr<Navigation> navigation) {
-  if (!FactoryServes(navigation->url))
+  // An address of a custom scheme goes this way with or without a factory: with none there is
+  // nothing to serve it, and the fetch fails as for a factory that declines.
+  if (!FactoryServes(navigation->url) && !CustomSchemeAddress(navigation->url))
     return false;
   CefRefPtr<FrameImpl> main_frame;
   {
@@ -58,6 +64,7 @@ bool BrowserImpl::FetchThroughFactory(std::shared_ptr<Navigation> navigation) {
   order.url = navigation->url;
   order.type = RT_MAIN_FRAME;
   order.for_page = true;
+  order.follow_redirects = false;
   order.abandoned = [self, navigation] { return !self->StillCurrent(navigation); };
   order.finished = [self, navigation](const driver::ResourceReceived& received) {
     self->PostTask([self, navigation, received] { self->FetchArrived(navigation, received); });
@@ -81,12 +88,28 @@ void BrowserImpl::FetchArrived(std::shared_ptr<Navigation> navigation,
                     ErrorText(received.error));
     return;
   }
+  if (!received.redirect_url.empty()) {
+    FollowRedirect(navigation, received.redirect_url);
+    return;
+  }
   Resource served = ScanDocument(received.mime_type, received.body, navigation->url);
   served.status = received.status;
   // The headers decide, as for any response, whether the engine shows it or downloads it.
   served.mime_type = received.mime_type;
   served.content_length = received.length;
   CommitNavigation(navigation, served);
+}
+
+// The navigation goes on to the redirect's address: the request handler is asked again, now
+// with is_redirect true, and the new address is requested as any other (a factory's, the
+// network's, or an unknown scheme's failure). Nothing commits for the redirecting response.
+void BrowserImpl::FollowRedirect(std::shared_ptr<Navigation> navigation, const CefString& to) {
+  if (++navigation->redirects > kMaxRedirects) {
+    EndBeforeCommit(navigation, ERR_TOO_MANY_REDIRECTS, ErrorText(ERR_TOO_MANY_REDIRECTS));
+    return;
+  }
+  navigation->url = to;
+  AskBeforeBrowse(navigation);
 }
 
 }  // namespace cefsim

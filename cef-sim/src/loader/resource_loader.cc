@@ -166,7 +166,7 @@ constexpr char kGuardByte = '\x5a';
 class Flight : public std::enable_shared_from_this<Flight> {
  public:
   Flight(std::shared_ptr<Load> load, LoadOrder order)
-      : load_(std::move(load)), order_(std::move(order)),
+      : load_(std::move(load)), order_(std::move(order)), url_(order_.url),
         buffer_(driver::kReadChunkBytes + kGuardBytes, kGuardByte) {}
 
   void Start() { Io(&Flight::CreateStep); }
@@ -213,7 +213,7 @@ class Flight : public std::enable_shared_from_this<Flight> {
     return handler_;
   }
 
-  bool CustomScheme() const { return !IsBuiltInScheme(SchemeOf(order_.url)); }
+  bool CustomScheme() const { return !IsBuiltInScheme(SchemeOf(url_)); }
 
   // Runs one call into the client and adds the time spent inside it to the request's sum;
   // gives that time too.
@@ -231,7 +231,7 @@ class Flight : public std::enable_shared_from_this<Flight> {
 
   void CreateStep() {
     EngineContract(OnIoThread(), "a factory's Create runs on the IO thread");
-    Match match = FindFactory(order_.url);
+    Match match = FindFactory(url_);
     if (order_.browser_id > 0) {
       CefRefPtr<BrowserImpl> found = FindBrowser(order_.browser_id);
       browser_ = found.get();
@@ -242,7 +242,7 @@ class Flight : public std::enable_shared_from_this<Flight> {
     CefRequest::HeaderMap headers;
     if (order_.range_from >= 0)
       headers.insert({"Range", "bytes=" + std::to_string(order_.range_from) + "-"});
-    request_ = RequestImpl::ForNavigation(order_.url, order_.type, TT_LINK, headers).get();
+    request_ = RequestImpl::ForNavigation(url_, order_.type, TT_LINK, headers).get();
     CefRefPtr<CefResourceHandler> handler;
     if (match.factory)
       Timed([&] { handler = match.factory->Create(browser_, frame_, match.scheme, request_); });
@@ -403,14 +403,46 @@ class Flight : public std::enable_shared_from_this<Flight> {
       got_.length = length;
       got_.mime_type = response->GetMimeType();
       got_.charset = response->GetCharset();
-      got_.redirect_url = redirect;
+      if (!redirect.empty())
+        got_.redirect_url = redirect;
       got_.status = redirect.empty() ? response->GetStatus() : 307;
     }
-    // The stand-in reports a redirect rather than following it.
-    if (!redirect.empty())
-      End(ERR_NONE, false);
-    else
+    if (redirect.empty())
       Pool(&Flight::ReadStep);
+    else if (order_.follow_redirects)
+      Redirect(redirect);
+    else
+      End(ERR_NONE, false);
+  }
+
+  // The client follows the redirect and the engine restarts the request for the new address:
+  // the first handler is let go (its Cancel is posted first), and the factories are asked
+  // anew. No body of the redirect is read.
+  void Redirect(const CefString& to) {
+    CefRefPtr<CefResourceHandler> handler;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (ended_)
+        return;
+      ++redirects_;
+      if (redirects_ <= kMaxRedirects) {
+        handler.swap(handler_);
+        const driver::ResourceReceived so_far = got_;
+        got_ = driver::ResourceReceived();
+        got_.redirect_url = to;
+        got_.redirects = redirects_;
+        got_.reads = so_far.reads;
+        got_.handler_nanos = so_far.handler_nanos;
+      }
+    }
+    if (!handler) {
+      End(ERR_TOO_MANY_REDIRECTS, false);
+      return;
+    }
+    PostCancel(handler);
+    url_ = to;
+    request_ = nullptr;
+    Io(&Flight::CreateStep);
   }
 
   // Settles a Read that the handler finishes later; let go unrun it fails the request.
@@ -570,22 +602,30 @@ class Flight : public std::enable_shared_from_this<Flight> {
       got_.error = error;
       got_.canceled = aborted;
       handler.swap(handler_);
-      cancel_pending_ = handler != nullptr;
     }
-    if (handler) {
-      auto self = shared_from_this();
-      PostToIo([self, handler]() mutable {
-        handler->Cancel();
-        // The engine's last reference goes right after Cancel, on this thread.
-        handler = nullptr;
-        {
-          std::lock_guard<std::mutex> lock(self->mutex_);
-          self->cancel_pending_ = false;
-        }
-        self->MaybeFinish();
-      });
-    }
+    if (handler)
+      PostCancel(handler);
     MaybeFinish();
+  }
+
+  // The engine has detached the handler: its Cancel is posted to the IO thread, and the
+  // request's outcome waits for it.
+  void PostCancel(CefRefPtr<CefResourceHandler> handler) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++cancels_pending_;
+    }
+    auto self = shared_from_this();
+    PostToIo([self, handler]() mutable {
+      handler->Cancel();
+      // The engine's last reference goes right after Cancel, on this thread.
+      handler = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(self->mutex_);
+        --self->cancels_pending_;
+      }
+      self->MaybeFinish();
+    });
   }
 
   // Publishes the outcome once it is settled, Cancel has run and no step is running.
@@ -593,7 +633,7 @@ class Flight : public std::enable_shared_from_this<Flight> {
     driver::ResourceReceived got;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (!ended_ || cancel_pending_ || running_ > 0 || published_)
+      if (!ended_ || cancels_pending_ > 0 || running_ > 0 || published_)
         return;
       published_ = true;
       got = got_;
@@ -611,6 +651,8 @@ class Flight : public std::enable_shared_from_this<Flight> {
 
   const std::shared_ptr<Load> load_;
   const LoadOrder order_;
+  // The address asked for now: the order's, or the last redirect's.
+  CefString url_;
   // Touched by one step at a time (the steps of a request run in sequence).
   std::vector<char> buffer_;
   CefRefPtr<CefBrowser> browser_;
@@ -626,7 +668,8 @@ class Flight : public std::enable_shared_from_this<Flight> {
   CefRefPtr<CefResourceHandler> handler_;
   driver::ResourceReceived got_;
   bool ended_ = false;
-  bool cancel_pending_ = false;
+  int cancels_pending_ = 0;
+  int redirects_ = 0;
   bool published_ = false;
   int running_ = 0;
 };
@@ -641,6 +684,11 @@ std::shared_ptr<Load> Find(int id) {
 
 bool FactoryServes(const CefString& url) {
   return FindFactory(url).factory != nullptr;
+}
+
+bool CustomSchemeAddress(const CefString& url) {
+  const CefString scheme = SchemeOf(url);
+  return !scheme.empty() && !IsBuiltInScheme(scheme);
 }
 
 int StartLoad(LoadOrder order) {

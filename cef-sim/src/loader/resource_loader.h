@@ -8,6 +8,10 @@
 
 namespace cefsim {
 
+// Redirects a request or navigation follows before it fails with ERR_TOO_MANY_REDIRECTS, as
+// the network stack's limit; without one a handler that redirects to itself loads forever.
+constexpr int kMaxRedirects = 20;
+
 // One request for the network side, from a page or a navigation.
 struct LoadOrder {
   int browser_id = 0;
@@ -20,6 +24,10 @@ struct LoadOrder {
   int64 range_from = -1;
   // A page's or navigation's own request, listed by driver::PageRequests.
   bool for_page = false;
+  // A redirect from GetResponseHeaders is followed within the request (a new handler for the
+  // new address), as for a page's subresources; false: the request ends with it reported, for
+  // a navigation, which asks OnBeforeBrowse again before it follows.
+  bool follow_redirects = true;
   // Asked on the IO and loading threads before each step: true once nobody wants the
   // response any more (the page went, the navigation was overtaken). The request is then
   // abandoned.
@@ -32,6 +40,10 @@ struct LoadOrder {
 // True when a registered factory's scheme and domain match the address, so that a request
 // for it goes to the factory first.
 bool FactoryServes(const CefString& url);
+
+// True when the address names a scheme of its own (not one the engine itself serves), so that
+// only a factory can answer it: without one the request fails with ERR_UNKNOWN_URL_SCHEME.
+bool CustomSchemeAddress(const CefString& url);
 
 // Starts the request (its factory is asked on the IO thread); its id is what
 // driver::AwaitResource takes.

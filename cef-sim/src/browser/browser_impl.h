@@ -292,8 +292,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool DeferIfLocked(std::function<void()> work);
   // The page's beforeunload step (asynchronous): `done(true)` to go on, `done(false)` when
   // the user chose to stay.
-  void RunBeforeUnload(bool for_close, std::function<void(bool)> done);
-  void ShowBeforeUnloadDialog(std::function<void(bool)> done);
+  void RunBeforeUnload(bool for_close, bool is_reload, std::function<void(bool)> done);
+  // Asks the client's JS dialog handler, else shows the engine's own dialog.
+  void ShowBeforeUnloadDialog(bool is_reload, std::function<void(bool)> done);
   void CommitNavigation(std::shared_ptr<Navigation> navigation, Resource served);
   void ContinueNavigation(std::shared_ptr<Navigation> navigation);
   // The main-frame navigation ends before anything commits: OnLoadError with the code, then

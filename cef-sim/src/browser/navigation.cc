@@ -328,7 +328,8 @@ void BrowserImpl::BeginNavigation(std::shared_ptr<Navigation> navigation) {
   }
   // A page is showing: its renderer runs the beforeunload step first.
   CefRefPtr<BrowserImpl> self = this;
-  RunBeforeUnload(false, [self, navigation](bool leave) {
+  RunBeforeUnload(false, navigation->kind == Navigation::Kind::kReload,
+                  [self, navigation](bool leave) {
     if (!self->StillCurrent(navigation))
       return;
     if (leave) {

@@ -124,6 +124,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
 
   // Page messages, as the renderer would send them (UI thread).
   void OnPageWindowOpen(const CefString& url, bool with_features, bool user_gesture);
+  // A fragment link or history.pushState: the document stays, its address changes.
+  void OnPageSameDocumentNavigation(const CefString& url);
+  // The page showing may move to `url` within its document: same origin as its address.
+  bool AcceptsSameDocumentAddress(const CefString& url) const;
   void OnPageConsoleMessage(int level, const CefString& message, const CefString& source, int line);
   void OnPageFullscreen(bool on);
   void OnPageTitle(const CefString& title);

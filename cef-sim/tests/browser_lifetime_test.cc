@@ -279,6 +279,121 @@ TEST(BrowserLifetimeTest, PageWithUnloadHandlersClosesLaterAndTheUserCanStay) {
   EXPECT_FALSE(driver::BeforeUnloadDialogShowing(tid));
 }
 
+// A client that shows the beforeunload question itself, or declines to.
+class DialogClient : public RecordingClient, public CefJSDialogHandler {
+ public:
+  CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return this; }
+  bool OnBeforeUnloadDialog(CefRefPtr<CefBrowser> browser,
+                            const CefString& message_text,
+                            bool is_reload,
+                            CefRefPtr<CefJSDialogCallback> callback) override {
+    asked.push_back(std::to_string(browser->GetIdentifier()) + " " + message_text.ToString() +
+                    (is_reload ? " reload" : "") + (CefCurrentlyOn(TID_UI) ? "" : " off-ui"));
+    kept = callback;
+    if (answer_inside >= 0)
+      callback->Continue(answer_inside == 1, CefString());
+    return handled;
+  }
+  void OnDialogClosed(CefRefPtr<CefBrowser>) override { ++dialogs_closed; }
+
+  bool handled = true;
+  int answer_inside = -1;  // -1: no answer inside the call, 0: stay, 1: leave
+  std::vector<std::string> asked;
+  CefRefPtr<CefJSDialogCallback> kept;
+  int dialogs_closed = 0;
+};
+
+// The page asks to confirm leaving: the engine puts its question to the client's JS dialog
+// handler and shows its own dialog only when the handler declines without answering.
+TEST(BrowserLifetimeTest, TheBeforeUnloadQuestionGoesToTheClientsDialogHandlerFirst) {
+  ASSERT_TRUE(cefsim_test::StartEngineWithContext());
+  enum class Then { kLeave, kStay, kDrop, kUserLeaves, kNothing };
+  struct Case {
+    const char* what;
+    bool handled;
+    int answer_inside;
+    Then then;
+    bool closes;
+  } cases[] = {
+      {"client's dialog, leave", true, -1, Then::kLeave, true},
+      {"client's dialog, stay", true, -1, Then::kStay, false},
+      {"client's dialog dropped unanswered", true, -1, Then::kDrop, false},
+      {"answered at once", true, 1, Then::kNothing, true},
+      {"declined: the engine's dialog", false, -1, Then::kUserLeaves, true},
+      {"declined but answered", false, 0, Then::kNothing, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CefRefPtr<DialogClient> client = new DialogClient();
+    client->handled = c.handled;
+    client->answer_inside = c.answer_inside;
+    CefRefPtr<CefBrowser> browser = NewBrowser(client.get(), "http://site.test/");
+    const int bid = browser->GetIdentifier();
+    const std::string id = std::to_string(bid);
+    ASSERT_TRUE(PumpUntil([&] { return browser->HasDocument() && !browser->IsLoading(); }));
+    ASSERT_TRUE(driver::SetUnloadHandlers(bid, true, true));
+    client->clear();
+    browser->GetHost()->CloseBrowser(false);
+    ASSERT_TRUE(PumpUntil([&] { return !client->asked.empty(); }));
+    EXPECT_EQ(client->asked, (Lines{id + " Is it OK to leave/reload this page?"}));
+    EXPECT_EQ(driver::BeforeUnloadDialogShowing(bid), c.then == Then::kUserLeaves);
+    switch (c.then) {
+      case Then::kLeave:
+      case Then::kStay:
+        client->kept->Continue(c.then == Then::kLeave, CefString());
+        break;
+      case Then::kDrop:
+        client->kept = nullptr;
+        break;
+      case Then::kUserLeaves:
+        EXPECT_EQ(client->dialogs_closed, 0);
+        EXPECT_TRUE(driver::AnswerBeforeUnload(bid, true));
+        EXPECT_EQ(client->dialogs_closed, 1) << "the engine's dialog closed";
+        break;
+      case Then::kNothing:
+        break;
+    }
+    if (c.closes) {
+      ASSERT_TRUE(PumpUntil([&] { return driver::BrowserClosed(bid); }));
+      EXPECT_EQ(client->lines(), (Lines{"do-close " + id, "before-close " + id}));
+    } else {
+      Pump(3);
+      EXPECT_FALSE(driver::BrowserClosed(bid));
+      EXPECT_TRUE(client->events.empty()) << "the user stayed: no DoClose";
+      EXPECT_FALSE(driver::BeforeUnloadDialogShowing(bid));
+      browser->GetHost()->CloseBrowser(true);
+      ASSERT_TRUE(PumpUntil([&] { return driver::BrowserClosed(bid); }));
+    }
+    client->kept = nullptr;
+  }
+}
+
+// A reload asks the same question, saying it is a reload; a forced close asks nobody.
+TEST(BrowserLifetimeTest, TheClientsDialogHandlerHearsOfAReloadAndNotOfAForcedClose) {
+  ASSERT_TRUE(cefsim_test::StartEngineWithContext());
+  CefRefPtr<DialogClient> client = new DialogClient();
+  CefRefPtr<CefBrowser> browser = NewBrowser(client.get(), "http://site.test/");
+  const int bid = browser->GetIdentifier();
+  const std::string id = std::to_string(bid);
+  ASSERT_TRUE(PumpUntil([&] { return browser->HasDocument() && !browser->IsLoading(); }));
+  ASSERT_TRUE(driver::SetUnloadHandlers(bid, true, true));
+  client->clear();
+  browser->Reload();
+  ASSERT_TRUE(PumpUntil([&] { return !client->asked.empty(); }));
+  EXPECT_EQ(client->asked, (Lines{id + " Is it OK to leave/reload this page? reload"}));
+  EXPECT_TRUE(client->lines({"before-browse"}).empty()) << "the reload waits for the answer";
+  client->kept->Continue(true, CefString());
+  client->kept = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return !browser->IsLoading(); }));
+  EXPECT_EQ(client->lines({"before-browse"}).size(), 1u) << "the reload went on";
+
+  ASSERT_TRUE(driver::SetUnloadHandlers(bid, true, true));
+  client->asked.clear();
+  browser->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(PumpUntil([&] { return driver::BrowserClosed(bid); }));
+  EXPECT_TRUE(client->asked.empty());
+}
+
 // A child-window browser whose DoClose agrees sends WM_CLOSE to the top-level window that holds
 // its window, and ends only when its own window is destroyed.
 TEST(BrowserLifetimeTest, ChildWindowCloseNotifiesTheRootAncestorAndEndsWithTheWindow) {

@@ -267,6 +267,48 @@ TEST_F(NavigationTest, SameDocumentAndLoadStringNavigations) {
   EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://text.test/doc");
 }
 
+// A fragment link or history.pushState: the renderer commits it within the document, so
+// the browser hears of the new address without OnBeforeBrowse, OnLoadStart or OnLoadEnd.
+TEST_F(NavigationTest, PageMovingWithinItsDocumentGivesOnlyTheAddressChange) {
+  EXPECT_FALSE(driver::NavigateInDocument(browser->GetIdentifier(), "http://site.test/#a"))
+      << "no document yet";
+  Load("http://site.test/page");
+  const char* moves[] = {
+      "http://site.test/page#part",    // a fragment link
+      "http://site.test/other?q=1",    // pushState to another path of the same origin
+      "http://site.test/other?q=1#x",  // and a fragment of that
+  };
+  for (const char* url : moves) {
+    SCOPED_TRACE(url);
+    const std::string back_before = browser->CanGoBack() ? " back" : "";
+    client->clear();
+    ASSERT_TRUE(driver::NavigateInDocument(browser->GetIdentifier(), url));
+    EXPECT_TRUE(client->events.empty()) << "the page tells its browser later";
+    ASSERT_TRUE(PumpUntil([&] { return !client->lines({"title"}).empty(); }));
+    const std::string shown = std::string(url).substr(7);
+    EXPECT_EQ(client->lines(), (Lines{
+        "loading " + id + " true" + back_before,
+        "address " + id + " main " + url,
+        "loading " + id + " false back",
+        "title " + id + " " + shown,
+    }));
+    EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), url);
+    EXPECT_TRUE(browser->HasDocument());
+  }
+  client->clear();
+  browser->GoBack();
+  ASSERT_TRUE(PumpUntil([&] { return !client->events.empty() && !browser->IsLoading(); }));
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://site.test/other?q=1")
+      << "each move made a history entry";
+
+  // pushState refuses another origin; nothing reaches the browser.
+  client->clear();
+  for (const char* url : {"http://other.test/", "https://site.test/other", "about:blank"})
+    EXPECT_FALSE(driver::NavigateInDocument(browser->GetIdentifier(), url)) << url;
+  Pump(2);
+  EXPECT_TRUE(client->events.empty());
+}
+
 // Navigation calls made inside OnBeforeBrowse or OnLoadError wait for the callback's end;
 // the last one is kept and runs from a task posted then.
 TEST_F(NavigationTest, NavigationCallsInsideTheCallbacksAreDeferredAndTheLastKept) {

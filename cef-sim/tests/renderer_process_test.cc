@@ -42,6 +42,8 @@ class RendererClient : public cefsim_test::RecordingClient {
                                  TerminationStatus status) override {
     terminated.push_back(std::to_string(browser->GetIdentifier()) + " " +
                          std::to_string(status));
+    if (on_terminated)
+      on_terminated();
   }
 
   void OnLoadEnd(CefRefPtr<CefBrowser> browser,
@@ -55,6 +57,7 @@ class RendererClient : public cefsim_test::RecordingClient {
   std::vector<std::string> messages;
   std::vector<std::string> terminated;
   std::function<void(CefRefPtr<CefFrame>)> on_main_load_end;
+  std::function<void()> on_terminated;
 };
 
 // The renderer answers in its own time: pump until done, for a bounded time.
@@ -569,6 +572,35 @@ TEST_F(RendererProcessTest, NextNavigationAfterADeadRendererStartsANewOne) {
   ASSERT_TRUE(PumpFor([&] { return driver::BrowserClosed(id); }));
   EXPECT_TRUE(ProcessGone(second_pid));
   EXPECT_EQ(driver::LiveRenderers(), 0);
+}
+
+// The engine holds navigation calls made while it tells of a dead renderer: they wait for
+// the callback's end, the last one is kept, and it runs from a task posted then.
+TEST_F(RendererProcessTest, NavigationCallsInsideTheTerminationCallbackAreDeferredAndTheLastKept) {
+  Load("http://site.test/", 1);
+  std::vector<std::string> during;
+  client->on_terminated = [&] {
+    client->clear();
+    browser->GetMainFrame()->LoadURL("http://site.test/dropped");
+    browser->Reload();
+    browser->GetMainFrame()->LoadURL("http://site.test/recovered");
+    during = client->lines();
+  };
+  ASSERT_TRUE(driver::KillRenderer(id));
+  ASSERT_TRUE(PumpFor([&] { return !client->terminated.empty(); }));
+  EXPECT_EQ(during, std::vector<std::string>{}) << "nothing ran during the callback";
+  ASSERT_TRUE(PumpFor([&] {
+    return browser->GetMainFrame()->GetURL() == "http://site.test/recovered" &&
+           !browser->IsLoading();
+  }));
+  const std::string me = std::to_string(id);
+  EXPECT_EQ(client->lines({"before-browse"}),
+            (std::vector<std::string>{"before-browse " + me + " main http://site.test/recovered"}))
+      << "only the last call ran";
+  EXPECT_GT(driver::RendererProcessId(id), 0) << "the kept call started a new renderer";
+
+  browser->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(PumpFor([&] { return driver::BrowserClosed(id); }));
 }
 
 TEST(RendererProcessModeTest, WithoutASubprocessProgramPagesStayInTheBrowserProcess) {

@@ -31,6 +31,12 @@ bool Fullscreen(int browser_id, bool on);
 // keeps its identifier.
 bool NavigateSubframe(int browser_id, int index, const CefString& url);
 
+// The page in the main frame moves to `url` within its document (a fragment link,
+// history.pushState), told to its browser in a later iteration. False for an unknown or
+// closed browser, a browser without a document, or an address of another origin (which
+// pushState refuses).
+bool NavigateInDocument(int browser_id, const CefString& url);
+
 // document.title changes.
 bool SetTitle(int browser_id, const CefString& title);
 

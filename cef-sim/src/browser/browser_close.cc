@@ -8,6 +8,7 @@
 #include "src/browser/browser_impl.h"
 #include "include/cef_task.h"
 #include "src/browser/browser_registry.h"
+#include "src/engine.h"
 #include "src/engine_check.h"
 #include "src/native_windows.h"
 
@@ -97,7 +98,7 @@ void BrowserImpl::CloseBrowser(bool force_close) {
     return;
   }
   CefRefPtr<BrowserImpl> self = this;
-  RunBeforeUnload(true, [self](bool leave) {
+  RunBeforeUnload(true, false, [self](bool leave) {
     {
       std::lock_guard<std::mutex> lock(BrowsersMutex());
       if (self->closed_)
@@ -244,10 +245,12 @@ void BrowserImpl::SetUnloadHandlers(bool handlers, bool confirm) {
   confirms_leaving_ = confirm;
 }
 
-void BrowserImpl::RunBeforeUnload(bool for_close, std::function<void(bool)> done) {
+void BrowserImpl::RunBeforeUnload(bool for_close,
+                                  bool is_reload,
+                                  std::function<void(bool)> done) {
   CefRefPtr<BrowserImpl> self = this;
   // The renderer runs the page's handler and answers in a later iteration.
-  PostTask([self, for_close, done]() {
+  PostTask([self, for_close, is_reload, done]() {
     bool confirm;
     {
       std::lock_guard<std::mutex> lock(BrowsersMutex());
@@ -257,13 +260,66 @@ void BrowserImpl::RunBeforeUnload(bool for_close, std::function<void(bool)> done
       confirm = self->confirms_leaving_ && !(for_close && self->closing_ == Closing::kAccepted);
     }
     if (confirm)
-      self->ShowBeforeUnloadDialog(done);
+      self->ShowBeforeUnloadDialog(is_reload, done);
     else
       done(true);
   });
 }
 
-void BrowserImpl::ShowBeforeUnloadDialog(std::function<void(bool)> done) {
+namespace {
+
+// The engine's wording of the question, whoever shows it.
+constexpr char kBeforeUnloadQuestion[] = "Is it OK to leave/reload this page?";
+
+// The client's answer to the beforeunload question, taken once and given on the UI thread.
+// A callback the client lets go of unanswered answers "stay".
+class BeforeUnloadCallback : public CefJSDialogCallback {
+ public:
+  explicit BeforeUnloadCallback(std::function<void(bool)> done) : done_(std::move(done)) {}
+  ~BeforeUnloadCallback() override { Answer(false); }
+
+  void Continue(bool success, const CefString& /*user_input*/) override { Answer(success); }
+
+  // The client declined to show a dialog: the answer goes back to the engine, unless the
+  // client already gave it.
+  std::function<void(bool)> Disconnect() { return Take(); }
+
+ private:
+  std::function<void(bool)> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::function<void(bool)> done;
+    done.swap(done_);
+    return done;
+  }
+
+  void Answer(bool leave) {
+    std::function<void(bool)> done = Take();
+    if (!done)
+      return;
+    if (CefCurrentlyOn(TID_UI))
+      done(leave);
+    else
+      UiQueue().Post([done, leave]() { done(leave); }, Clock::duration::zero());
+  }
+
+  std::mutex mutex_;
+  std::function<void(bool)> done_;
+  IMPLEMENT_REFCOUNTING(BeforeUnloadCallback);
+};
+
+}  // namespace
+
+void BrowserImpl::ShowBeforeUnloadDialog(bool is_reload, std::function<void(bool)> done) {
+  CefRefPtr<CefClient> c = client();
+  if (CefRefPtr<CefJSDialogHandler> handler = c ? c->GetJSDialogHandler() : nullptr) {
+    CefRefPtr<BeforeUnloadCallback> callback = new BeforeUnloadCallback(std::move(done));
+    if (handler->OnBeforeUnloadDialog(this, kBeforeUnloadQuestion, is_reload, callback.get()))
+      return;
+    done = callback->Disconnect();
+    if (!done)
+      return;
+  }
+  // The engine's own modal dialog, which the driver answers as the user.
   std::lock_guard<std::mutex> lock(BrowsersMutex());
   dialog_ = std::move(done);
 }
@@ -276,6 +332,9 @@ bool BrowserImpl::AnswerBeforeUnload(bool leave) {
       return false;
     done.swap(dialog_);
   }
+  CefRefPtr<CefClient> c = client();
+  if (CefRefPtr<CefJSDialogHandler> handler = c ? c->GetJSDialogHandler() : nullptr)
+    handler->OnDialogClosed(this);
   done(leave);
   return true;
 }

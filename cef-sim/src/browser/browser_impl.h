@@ -124,6 +124,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
 
   // Page messages, as the renderer would send them (UI thread).
   void OnPageWindowOpen(const CefString& url, bool with_features, bool user_gesture);
+  // A fragment link or history.pushState: the document stays, its address changes.
+  void OnPageSameDocumentNavigation(const CefString& url);
+  // The page showing may move to `url` within its document: same origin as its address.
+  bool AcceptsSameDocumentAddress(const CefString& url) const;
   void OnPageConsoleMessage(int level, const CefString& message, const CefString& source, int line);
   void OnPageFullscreen(bool on);
   void OnPageTitle(const CefString& title);
@@ -292,8 +296,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool DeferIfLocked(std::function<void()> work);
   // The page's beforeunload step (asynchronous): `done(true)` to go on, `done(false)` when
   // the user chose to stay.
-  void RunBeforeUnload(bool for_close, std::function<void(bool)> done);
-  void ShowBeforeUnloadDialog(std::function<void(bool)> done);
+  void RunBeforeUnload(bool for_close, bool is_reload, std::function<void(bool)> done);
+  // Asks the client's JS dialog handler, else shows the engine's own dialog.
+  void ShowBeforeUnloadDialog(bool is_reload, std::function<void(bool)> done);
   void CommitNavigation(std::shared_ptr<Navigation> navigation, Resource served);
   void ContinueNavigation(std::shared_ptr<Navigation> navigation);
   // The main-frame navigation ends before anything commits: OnLoadError with the code, then

@@ -37,6 +37,14 @@ std::string WithoutFragment(const std::string& url) {
   return url.substr(0, url.find('#'));
 }
 
+// "scheme://host:port" of a hierarchical address; empty for others.
+std::string OriginOf(const std::string& url) {
+  const size_t scheme_end = url.find("://");
+  if (scheme_end == std::string::npos || scheme_end == 0)
+    return std::string();
+  return url.substr(0, url.find_first_of("/?#", scheme_end + 3));
+}
+
 // The address as the engine shows it for a document without a title: no user name or
 // password, no leading "http://", no slash after a bare host, only the file name of a file.
 std::string DisplayedAddress(std::string url) {
@@ -328,7 +336,8 @@ void BrowserImpl::BeginNavigation(std::shared_ptr<Navigation> navigation) {
   }
   // A page is showing: its renderer runs the beforeunload step first.
   CefRefPtr<BrowserImpl> self = this;
-  RunBeforeUnload(false, [self, navigation](bool leave) {
+  RunBeforeUnload(false, navigation->kind == Navigation::Kind::kReload,
+                  [self, navigation](bool leave) {
     if (!self->StillCurrent(navigation))
       return;
     if (leave) {
@@ -378,6 +387,26 @@ void BrowserImpl::SendRequest(std::shared_ptr<Navigation> navigation) {
   if (FetchThroughFactory(navigation))
     return;
   CommitNavigation(navigation, Web().Lookup(navigation->url));
+}
+
+bool BrowserImpl::AcceptsSameDocumentAddress(const CefString& url) const {
+  std::lock_guard<std::mutex> lock(BrowsersMutex());
+  if (closed_ || !has_document_ || !main_frame_)
+    return false;
+  const std::string origin = OriginOf(main_frame_->url().ToString());
+  return !origin.empty() && origin == OriginOf(url.ToString());
+}
+
+void BrowserImpl::OnPageSameDocumentNavigation(const CefString& url) {
+  // The page may have gone meanwhile; its successor did not ask.
+  if (!AcceptsSameDocumentAddress(url))
+    return;
+  // The renderer commits it alone: no navigation request, so no OnBeforeBrowse, and no
+  // OnLoadStart or OnLoadEnd for a document that stays.
+  auto navigation = std::make_shared<Navigation>();
+  navigation->url = url;
+  navigation->transition = TT_LINK;
+  SameDocumentNavigation(navigation);
 }
 
 void BrowserImpl::SameDocumentNavigation(std::shared_ptr<Navigation> navigation) {

@@ -100,6 +100,15 @@ bool NavigateSubframe(int browser_id, int index, const CefString& url) {
   });
 }
 
+bool NavigateInDocument(int browser_id, const CefString& url) {
+  CefRefPtr<BrowserImpl> browser = FindBrowser(browser_id);
+  if (!browser || !browser->AcceptsSameDocumentAddress(url))
+    return false;
+  return Act(browser_id, [url](CefRefPtr<BrowserImpl> browser) {
+    browser->OnPageSameDocumentNavigation(url);
+  });
+}
+
 bool SetTitle(int browser_id, const CefString& title) {
   if (Routed routed =
           InRenderer(browser_id, PageAction::kTitle, [&](WireWriter& w) { w.Str(title); }))

@@ -11,9 +11,10 @@ import java.nio.ByteBuffer;
 /**
  * The cost of the paint path: for each view size, the time one paint spends from the engine's
  * OnPaint call to the Java method's entry and back (measured by the stand-in engine around
- * OnPaint, with an empty Java method), beside one plain JNI up-call (a Java method without
- * arguments called from native code) and one memcpy of the frame, the floor of any design that
- * copies pixels. Run with -Dbrivon.library and -Dcefsim.driver.library set.
+ * OnPaint, with an empty Java method, less what reading the clock twice itself takes), beside
+ * one plain JNI up-call (a Java method without arguments called from native code) and one
+ * memcpy of the frame, the floor of any design that copies pixels. Run with -Dbrivon.library
+ * and -Dcefsim.driver.library set.
  *
  * <p>The machines these run on are shared: each figure is the best of many short rounds, and
  * the up-call is timed right after each round of paints, so that both meet the same neighbours.
@@ -78,14 +79,15 @@ public final class PaintBenchmark {
         // Warms the up-call path before measuring.
         SimView.timePlainUpcalls(empty, PAINTS * 10);
 
-        System.out.printf("%-11s %12s %14s %14s %14s %12s %12s%n", "view", "paints/s", "bridge ns",
-            "up-call ns", "memcpy ns", "/ up-call", "/ memcpy");
+        System.out.printf("%-11s %12s %14s %10s %14s %14s %12s %12s%n", "view", "paints/s",
+            "bridge ns", "clock ns", "up-call ns", "memcpy ns", "/ up-call", "/ memcpy");
         for (int[] size : SIZES) {
             long id = CefLib.createBrowser();
             CefLib.resize(id, size[0], size[1]);
             long before = paints;
             pumpUntil(() -> paints > before, "the first paint");
-            double bridge = Double.MAX_VALUE;
+            double timed = Double.MAX_VALUE;
+            double clock = Double.MAX_VALUE;
             double upcall = Double.MAX_VALUE;
             double perSecond = 0;
             for (int r = 0; r <= ROUNDS; r++) {
@@ -97,10 +99,12 @@ public final class PaintBenchmark {
                 long wall = System.nanoTime() - wallStart;
                 long[] end = SimView.paintTimes((int) id);
                 double upcalls = SimView.timePlainUpcalls(empty, PAINTS) / (double) PAINTS;
+                double readings = SimView.timeClockReadings(PAINTS) / (double) PAINTS;
                 if (r == 0) {
                     continue;  // warm-up round
                 }
-                bridge = Math.min(bridge, (end[1] - start[1]) / (double) (end[0] - start[0]));
+                timed = Math.min(timed, (end[1] - start[1]) / (double) (end[0] - start[0]));
+                clock = Math.min(clock, readings);
                 upcall = Math.min(upcall, upcalls);
                 perSecond = Math.max(perSecond, PAINTS * 1e9 / wall);
             }
@@ -110,9 +114,10 @@ public final class PaintBenchmark {
             for (int r = 0; r < 3; r++) {
                 copy = Math.min(copy, SimView.timeFrameCopies(size[0], size[1], copies) / (double) copies);
             }
+            double bridge = timed - clock;
             String view = size[0] + "x" + size[1];
-            System.out.printf("%-11s %12.0f %14.1f %14.1f %14.1f %12.2f %12.5f%n", view,
-                perSecond, bridge, upcall, copy, bridge / upcall, bridge / copy);
+            System.out.printf("%-11s %12.0f %14.1f %10.1f %14.1f %14.1f %12.2f %12.5f%n", view,
+                perSecond, bridge, clock, upcall, copy, bridge / upcall, bridge / copy);
             Figures.print("paint " + view + ", bridge per paint", bridge, "ns", "plain up-call", upcall);
             Figures.print("paint " + view + ", bridge per paint", bridge, "ns", "memcpy of the frame", copy);
             CefLib.closeBrowser(id, true);

@@ -80,7 +80,7 @@ void ResetState(JNIEnv* env, jobject buffer, jlong capacity) {
   }
 }
 
-KeptBuffer* Find(const void* address, jlong capacity) {
+KeptBuffer* KeptFor(const void* address, jlong capacity) {
   for (KeptBuffer& kept : g_kept) {
     if (kept.buffer != nullptr && kept.address == address && kept.capacity == capacity)
       return &kept;
@@ -90,7 +90,7 @@ KeptBuffer* Find(const void* address, jlong capacity) {
 
 // The entry to keep a new buffer in: an empty one, else the least recently used that is not
 // handed out; null when every one is.
-KeptBuffer* Room() {
+KeptBuffer* RoomToKeep() {
   KeptBuffer* room = nullptr;
   for (KeptBuffer& kept : g_kept) {
     if (kept.busy) continue;
@@ -103,7 +103,7 @@ KeptBuffer* Room() {
 }  // namespace
 
 PaintBuffer::PaintBuffer(JNIEnv* env, const void* address, jlong capacity) : env_(env) {
-  KeptBuffer* kept = Find(address, capacity);
+  KeptBuffer* kept = KeptFor(address, capacity);
   if (kept != nullptr && !kept->busy) {
     ResetState(env, kept->buffer, capacity);
   } else {
@@ -112,7 +112,7 @@ PaintBuffer::PaintBuffer(JNIEnv* env, const void* address, jlong capacity) : env
     if (fresh == nullptr) return;
     if (!g_fields.looked_up) LookUpFields(env, fresh);
     // A buffer still in use further up the stack is left to that paint.
-    kept = kept == nullptr && g_fields.usable ? Room() : nullptr;
+    kept = kept == nullptr && g_fields.usable ? RoomToKeep() : nullptr;
     const jobject global = kept != nullptr ? env->NewGlobalRef(fresh) : nullptr;
     if (global == nullptr) {
       // Not kept: this paint has a buffer of its own, as every paint once had.

@@ -116,7 +116,6 @@ PaintBuffer::PaintBuffer(JNIEnv* env, const void* address, jlong capacity) : env
     const jobject global = kept != nullptr ? env->NewGlobalRef(fresh) : nullptr;
     if (global == nullptr) {
       // Not kept: this paint has a buffer of its own, as every paint once had.
-      env->ExceptionClear();
       buffer_ = fresh;
       return;
     }

@@ -3,17 +3,20 @@
 # main figures as one table, each beside its floor (a plain JNI up-call, a memcpy) and the ratio
 # of the two, so that the bridge's cost shows at a glance.
 #
-#   bash tools/bench.sh [build dir]     (default: $BRIVON_BUILD_DIR, else build/)
+#   bash tools/bench.sh [build dir]     (default: build/bench, or $BRIVON_BUILD_DIR/bench)
 #
-# The build dir is configured host-only if it is not a build tree yet; only the benchmarks and
-# what they run are built. Each benchmark's own table goes to <build dir>/bench-<name>.log.
-# A benchmark reports a figure by printing a line "figure|name|value|unit|floor name|floor
-# value" (brivon-native/bench/.../Figures.java); every such line becomes a row here.
+# The figures are the cost of optimized code: a folder that is not a build tree yet is
+# configured as a host-only Release tree (the main build in build/ is a Debug build, whose
+# unoptimized bridge would overstate its share; name it to measure it anyway). Only the
+# benchmarks and what they run are built. Each benchmark's own table goes to
+# <build dir>/bench-<name>.log. A benchmark reports a figure by printing a line
+# "figure|name|value|unit|floor name|floor value" (brivon-native/bench/.../Figures.java); every
+# such line becomes a row here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${BRIVON_BUILD_DIR:-$root/build}}
+build=${1:-${BRIVON_BUILD_DIR:-$root/build}/bench}
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRIVON_WINDOWS_BUILDS=OFF >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRIVON_WINDOWS_BUILDS=OFF >/dev/null
 fi
 # Built first, all together; then run one at a time, so that no build shares the machine with a
 # measurement.

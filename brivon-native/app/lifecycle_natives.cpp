@@ -24,6 +24,7 @@
 #include "jni/refs.h"
 #include "jni/registry.h"
 #include "osr/page_drags.h"
+#include "osr/paint_buffers.h"
 #include "osr/view_rects.h"
 #include "platform/platform.h"
 
@@ -139,6 +140,7 @@ JNIEXPORT void JNICALL Java_com_velmor_brivon_jni_CefLib_shutdown(JNIEnv* env, j
   brivon::ReleaseHandlers(env);
   brivon::ForgetDownloadMethods(env);
   brivon::ForgetRenderMethods(env);
+  brivon::ForgetPaintBuffers(env);
   brivon::ClearBrowserTables();
   brivon::ClearViewRects();
   brivon::ClearPopupRects();

@@ -2,9 +2,10 @@
 // the popup widget's moves, cursor changes and drags that start in the page. Pumping thread.
 //
 // A paint reaches Java as a direct ByteBuffer over the engine's own pixels, valid only during
-// onPaint: no copy is made and nothing is allocated natively. Thousands of paints may run
-// inside one doMessageLoopWork, so a paint pushes no local frame: it deletes the buffer object
-// and the dirty-rectangle array itself before it returns, whichever way it returns.
+// onPaint: no copy is made and nothing is allocated natively (the buffer object is kept for
+// the next paint from the same memory: PaintBuffer). Thousands of paints may run inside one
+// doMessageLoopWork, so a paint pushes no local frame: it deletes the dirty-rectangle array
+// (and a buffer made for it alone) itself before it returns, whichever way it returns.
 #include <cstdio>
 
 #include "browser/browser_tables.h"
@@ -15,6 +16,7 @@
 #include "jni/refs.h"
 #include "osr/input_host.h"
 #include "osr/page_drags.h"
+#include "osr/paint_buffers.h"
 #include "osr/view_rects.h"
 
 using brivon::BrowserId;
@@ -100,11 +102,10 @@ void MyClient::OnPaint(CefRefPtr<CefBrowser> browser, PaintElementType type,
   // Computed in 64 bits: a large frame's byte count does not fit 32.
   const jlong capacity = static_cast<jlong>(width) * static_cast<jlong>(height) * 4;
   // Java only reads the frame; the engine's buffer is handed over as it is.
-  const LocalRef<jobject> pixels(env,
-                                 env->NewDirectByteBuffer(const_cast<void*>(buffer), capacity));
+  const brivon::PaintBuffer pixels(env, buffer, capacity);
   const LocalRef<jintArray> rects(
-      env, pixels ? DirtyRectArray(env, dirtyRects, popup, popup_rect) : nullptr);
-  if (!pixels || !rects) {
+      env, pixels.get() ? DirtyRectArray(env, dirtyRects, popup, popup_rect) : nullptr);
+  if (!pixels.get() || !rects) {
     // The virtual machine's error goes to the pumping thread's caller like a handler's would.
     brivon::CatchJavaException(env, false);
     return;

@@ -13,7 +13,8 @@ JavaCallback::JavaCallback(HandlerSlot slot, const char* name, const char* signa
   }
   handler_ = LocalRef<jobject>(e, NewHandlerRef(e, slot));
   if (!handler_) return;
-  class_ = LocalRef<jclass>(e, e->GetObjectClass(handler_.get()));
+  target_ = handler_.get();
+  class_ = LocalRef<jclass>(e, e->GetObjectClass(target_));
   method_ = e->GetMethodID(class_.get(), name, signature);
   // A handler without the method: its NoSuchMethodError is kept like any other exception.
   if (method_ == nullptr) CatchJavaException(e, thread_.attached_here());
@@ -22,9 +23,10 @@ JavaCallback::JavaCallback(HandlerSlot slot, const char* name, const char* signa
 JavaCallback::JavaCallback(HandlerSlot slot, KeptMethod& method) {
   JNIEnv* e = thread_.env();
   if (e == nullptr) return;
-  handler_ = LocalRef<jobject>(e, NewHandlerRef(e, slot));
-  if (!handler_) return;
-  method_ = method.IdFor(e, handler_.get());
+  lease_.emplace(e, slot);
+  target_ = lease_->get();
+  if (target_ == nullptr) return;
+  method_ = method.IdFor(e, target_, lease_->generation());
   if (method_ == nullptr) CatchJavaException(e, thread_.attached_here());
 }
 

@@ -25,9 +25,10 @@
 // - references made before the JavaCallback (a caller's own LocalRefs) are not touched by it.
 //
 // A callback that runs for every painted frame (thousands per iteration) takes the other
-// constructor: the method's id is kept per handler class (KeptMethod) instead of looked up, and
-// no local frame is pushed. Its caller then deletes each reference it makes (LocalRef declared
-// after the JavaCallback); the callback deletes its own.
+// constructor: the method's id is kept per handler class (KeptMethod) instead of looked up, the
+// handler is called through the registry's own reference (HandlerLease) instead of a local one,
+// and no local frame is pushed. Its caller then deletes each reference it makes (LocalRef
+// declared after the JavaCallback).
 #pragma once
 
 #include <jni.h>
@@ -49,7 +50,8 @@ class JavaCallback {
   static constexpr jint kLocalCapacity = 32;
 
   JavaCallback(HandlerSlot slot, const char* name, const char* signature);
-  // Without a local frame, with the id kept in `method`; the engine's UI thread only.
+  // Without a local frame or a reference to the handler, with the id kept in `method`; the
+  // engine's UI thread only.
   JavaCallback(HandlerSlot slot, KeptMethod& method);
   JavaCallback(const JavaCallback&) = delete;
   JavaCallback& operator=(const JavaCallback&) = delete;
@@ -63,20 +65,20 @@ class JavaCallback {
   template <typename... Args>
   bool CallVoid(Args... args) {
     if (!ready()) return false;
-    env()->CallVoidMethod(handler_.get(), method_, args...);
+    env()->CallVoidMethod(target_, method_, args...);
     return Completed();
   }
   template <typename... Args>
   std::optional<bool> CallBoolean(Args... args) {
     if (!ready()) return std::nullopt;
-    const jboolean result = env()->CallBooleanMethod(handler_.get(), method_, args...);
+    const jboolean result = env()->CallBooleanMethod(target_, method_, args...);
     if (!Completed()) return std::nullopt;
     return result == JNI_TRUE;
   }
   template <typename... Args>
   std::optional<jint> CallInt(Args... args) {
     if (!ready()) return std::nullopt;
-    const jint result = env()->CallIntMethod(handler_.get(), method_, args...);
+    const jint result = env()->CallIntMethod(target_, method_, args...);
     if (!Completed()) return std::nullopt;
     return result;
   }
@@ -86,7 +88,7 @@ class JavaCallback {
   template <typename Reader, typename... Args>
   bool CallObject(Reader&& read, Args... args) {
     if (!ready()) return false;
-    const jobject answer = env()->CallObjectMethod(handler_.get(), method_, args...);
+    const jobject answer = env()->CallObjectMethod(target_, method_, args...);
     if (!Completed()) return false;
     read(env(), answer);
     if (answer != nullptr) env()->DeleteLocalRef(answer);
@@ -99,8 +101,11 @@ class JavaCallback {
   // Declared in this order so that the handler and class references go before the frame.
   ThreadEnv thread_;
   std::optional<LocalFrame> frame_;
+  std::optional<HandlerLease> lease_;
   LocalRef<jobject> handler_;
   LocalRef<jclass> class_;
+  // The handler called: handler_'s or lease_'s.
+  jobject target_ = nullptr;
   jmethodID method_ = nullptr;
 };
 

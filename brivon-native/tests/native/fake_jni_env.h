@@ -28,6 +28,8 @@ struct FakeEnv {
   static inline uintptr_t next_ref = 0x1000;
   static inline char item_class = 0;
   static inline std::set<std::string> missing;
+  // GetObjectClass calls.
+  static inline int class_queries = 0;
 
   FakeEnv() {
     functions.FindClass = JniFunction([](JNIEnv*, const char*) -> jclass {
@@ -47,6 +49,7 @@ struct FakeEnv {
       return Target(a) == Target(b);
     });
     functions.GetObjectClass = JniFunction([](JNIEnv*, jobject object) -> jclass {
+      ++class_queries;
       return classes.at(Target(object));
     });
     functions.GetMethodID = JniFunction([](JNIEnv*, jclass cls, const char* name, const char*) -> jmethodID {
@@ -60,6 +63,7 @@ struct FakeEnv {
     classes.clear();
     lookups.clear();
     missing.clear();
+    class_queries = 0;
   }
 
   static jobject Add(std::map<jobject, jobject>& refs, jobject object) {

@@ -23,8 +23,8 @@ class RenderMethods : public testing::Test {
   }
   void TearDown() override { brivon::ForgetRenderMethods(&fake_.env); }
 
-  jmethodID Id(RenderMethod method, jobject on) {
-    return KeptRenderMethod(method).IdFor(&fake_.env, on);
+  jmethodID Id(RenderMethod method, jobject on, uint64_t generation = 0) {
+    return KeptRenderMethod(method).IdFor(&fake_.env, on, generation);
   }
   static std::string Lookup(const char& cls, const char* name) {
     return std::to_string(reinterpret_cast<uintptr_t>(&cls)) + " " + name;
@@ -80,6 +80,34 @@ TEST_F(RenderMethods, AClassWithoutTheMethodLeavesTheKeptIdOfTheLastClass) {
   EXPECT_EQ(FakeEnv::weaks.size(), 1u) << "nothing kept for the class without the method";
   EXPECT_EQ(Id(RenderMethod::kPaint, handler()), kept) << "no lookup needed for the kept class";
   EXPECT_EQ(FakeEnv::lookups.size(), 2u);
+}
+
+// With the registration known, the handler of the registration seen last is not asked its class
+// again; any other registration is, and a class change still looks the method up.
+TEST_F(RenderMethods, TheSameRegistrationIsNotAskedItsClassAgain) {
+  const struct {
+    const char* what;
+    jobject handler;
+    uint64_t generation;
+    int class_queries;
+    size_t lookups;
+  } kCalls[] = {
+      {"first registration", handler(), 2, 1, 1},
+      {"the same registration", handler(), 2, 1, 1},
+      {"the same again", handler(), 2, 1, 1},
+      {"a new registration of the same class", same_class(), 4, 2, 1},
+      {"that one again", same_class(), 4, 2, 1},
+      {"a registration of another class", other(), 6, 3, 2},
+      {"registration unknown (a replacement overlapped)", other(), 0, 4, 2},
+      {"registration unknown again", other(), 0, 5, 2},
+      {"the first class again, newly registered", handler(), 8, 6, 3},
+  };
+  for (const auto& call : kCalls) {
+    SCOPED_TRACE(call.what);
+    EXPECT_NE(Id(RenderMethod::kPaint, call.handler, call.generation), nullptr);
+    EXPECT_EQ(FakeEnv::class_queries, call.class_queries);
+    EXPECT_EQ(FakeEnv::lookups.size(), call.lookups);
+  }
 }
 
 }  // namespace

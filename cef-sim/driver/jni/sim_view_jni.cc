@@ -164,6 +164,16 @@ JNIEXPORT jint JNICALL Java_com_velmor_brivon_sim_SimView_paintSerial(JNIEnv*, j
   return driver::PaintSerial(id);
 }
 
+JNIEXPORT jlong JNICALL Java_com_velmor_brivon_sim_SimView_timeClockReadings(JNIEnv*, jclass,
+                                                                            jint times) {
+  std::chrono::steady_clock::duration sum{};
+  for (jint i = 0; i < times; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    sum += std::chrono::steady_clock::now() - start;
+  }
+  return Nanos(sum);
+}
+
 JNIEXPORT jlong JNICALL Java_com_velmor_brivon_sim_SimView_timePlainUpcalls(JNIEnv* env, jclass,
                                                                            jobject target,
                                                                            jint times) {

@@ -9,6 +9,7 @@ import com.velmor.brivon.sim.SimView;
 import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
 import java.nio.ByteBuffer;
+import java.util.Arrays;
 import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
 
@@ -161,9 +162,18 @@ public final class ResourceBenchmark {
         return got;
     }
 
+    private static long median(long[] values) {
+        long[] sorted = values.clone();
+        Arrays.sort(sorted);
+        return sorted[sorted.length / 2];
+    }
+
     /**
      * The bridge's own share, best round of {@link #SHARE_ROUNDS}: the machine is shared, and a
-     * neighbour's work only ever adds time.
+     * neighbour's work only ever adds time. A request is timed call by call on the engine's IO
+     * and loading threads, where a neighbour's work (or the other engine threads on a small
+     * machine) lands inside a call now and then and adds tens of microseconds to that request:
+     * a round's figure is its median request, not its mean.
      */
     private static void printBridgeShare() {
         for (int i = 0; i < 300; i++) {
@@ -178,6 +188,7 @@ public final class ResourceBenchmark {
         double requestHandler = 0;
         double requestJava = 0;
         double requestBridge = Double.MAX_VALUE;
+        double requestBridgeMean = 0;
         double upcall = Double.MAX_VALUE;
         Runnable empty = () -> { };
         for (int round = 0; round < SHARE_ROUNDS; round++) {
@@ -190,24 +201,29 @@ public final class ResourceBenchmark {
                 readJava = java;
                 readBridge = handler - java;
             }
-            long handlerSum = 0;
-            long javaSum = 0;
+            long[] handlers = new long[SHARE_SMALL_REQUESTS];
+            long[] javas = new long[SHARE_SMALL_REQUESTS];
+            long[] bridges = new long[SHARE_SMALL_REQUESTS];
+            long bridgeSum = 0;
             for (int i = 0; i < SHARE_SMALL_REQUESTS; i++) {
-                handlerSum += loadShared("brivon://share/small").handlerNanos;
-                javaSum += lastShared.javaNanos;
+                handlers[i] = loadShared("brivon://share/small").handlerNanos;
+                javas[i] = lastShared.javaNanos;
+                bridges[i] = handlers[i] - javas[i];
+                bridgeSum += bridges[i];
             }
-            handler = handlerSum / (double) SHARE_SMALL_REQUESTS;
-            java = javaSum / (double) SHARE_SMALL_REQUESTS;
-            if (handler - java < requestBridge) {
-                requestHandler = handler;
-                requestJava = java;
-                requestBridge = handler - java;
+            double bridge = median(bridges);
+            if (bridge < requestBridge) {
+                requestHandler = median(handlers);
+                requestJava = median(javas);
+                requestBridge = bridge;
+                requestBridgeMean = bridgeSum / (double) SHARE_SMALL_REQUESTS;
             }
             upcall = Math.min(upcall, SimView.timePlainUpcalls(empty, UPCALLS) / (double) UPCALLS);
         }
         double memcpy = SimResources.memcpyNanos(SimResources.READ_CHUNK_BYTES, 10_000);
         System.out.printf("%nThe bridge's own share (best of %d rounds; handler = time inside the handler's calls,%n"
-                + "Java = time in the response's own methods and createRequest, bridge = handler - Java)%n",
+                + "Java = time in the response's own methods and createRequest, bridge = handler - Java;%n"
+                + "a request's figures are the round's medians)%n",
                 SHARE_ROUNDS);
         System.out.printf("%-34s %10s %10s %10s %10s %10s%n", "measure", "handler us", "Java us", "bridge us",
                 "floor us", "goal us");
@@ -215,6 +231,8 @@ public final class ResourceBenchmark {
                 readHandler / 1e3, readJava / 1e3, readBridge / 1e3, memcpy / 1e3, (memcpy + 1000) / 1e3);
         System.out.printf("%-34s %10.2f %10.2f %10.2f %10s %10.2f%n", "1-byte request, Create..last Read",
                 requestHandler / 1e3, requestJava / 1e3, requestBridge / 1e3, "", 10.0);
+        System.out.printf("%-34s %10s %10s %10.2f%n", "  (that round's mean request)", "", "",
+                requestBridgeMean / 1e3);
         System.out.printf("%-34s %10s %10s %10s %10.3f%n", "plain JNI up-call", "", "", "", upcall / 1e3);
         System.out.printf("%-34s %10s %10s %10.1f%n", "request's bridge share in up-calls", "", "",
                 requestBridge / upcall);

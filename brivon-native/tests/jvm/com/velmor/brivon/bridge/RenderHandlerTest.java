@@ -3,6 +3,8 @@ package com.velmor.brivon.bridge;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNotSame;
+import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.velmor.brivon.jni.CefLib;
@@ -15,7 +17,10 @@ import com.velmor.brivon.sim.SimWeb;
 import com.velmor.brivon.testing.BrowserSession;
 import com.velmor.brivon.testing.Engine;
 import com.velmor.brivon.testing.RenderEvents;
+import java.lang.ref.WeakReference;
 import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
+import java.nio.InvalidMarkException;
 import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.BeforeEach;
@@ -267,6 +272,70 @@ class RenderHandlerTest extends BrowserSession {
         Engine.pumpTimes(5);
         assertEquals(2 * MANY, render.paintCount);
         assertEquals(MANY, render.named("onCursorChange", id).size());
+    }
+
+    /** What a paint's buffer looks like to Java; reading the mark moves the position last. */
+    private static String state(ByteBuffer pixels) {
+        String state = "position " + pixels.position() + ", limit " + pixels.limit() + ", capacity "
+            + pixels.capacity() + ", " + pixels.order() + ", read-only " + pixels.isReadOnly();
+        try {
+            pixels.reset();
+            return state + ", mark " + pixels.position();
+        } catch (InvalidMarkException e) {
+            return state + ", no mark";
+        }
+    }
+
+    @Test
+    @DisplayName("paints from the same memory share one buffer object, which each paint gets as fresh: moved, limited, marked and reordered by the last one, it is back at position 0, limit at capacity, no mark, big-endian")
+    void bufferKeptAndResetBetweenPaints() {
+        resizeAndWait(id, 40, 30);
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the repaint after resize");
+        List<ByteBuffer> buffers = new ArrayList<>();
+        List<String> states = new ArrayList<>();
+        render.paintHook = pixels -> {
+            buffers.add(pixels);
+            states.add(state(pixels));
+            // Left as a handler reading it might leave it.
+            pixels.position(8).mark();
+            pixels.position(16);
+            pixels.limit(100);
+            pixels.order(ByteOrder.LITTLE_ENDIAN);
+        };
+        assertTrue(SimView.paint((int) id, false, new int[] {0, 0, 1, 1}, 3, 0, 0));
+        Engine.pumpUntil(() -> buffers.size() == 3, "the paints");
+        String fresh = "position 0, limit 4800, capacity 4800, BIG_ENDIAN, read-only false, no mark";
+        assertEquals(List.of(fresh, fresh, fresh), states);
+        assertSame(buffers.get(0), buffers.get(1), "the second paint's buffer");
+        assertSame(buffers.get(0), buffers.get(2), "the third paint's buffer");
+
+        // Another size is other memory: a buffer of its own, fresh as well.
+        resizeAndWait(id, 20, 10);
+        Engine.pumpUntil(() -> buffers.size() == 4, "the repaint after resize");
+        assertNotSame(buffers.get(0), buffers.get(3));
+        assertEquals("position 0, limit 800, capacity 800, BIG_ENDIAN, read-only false, no mark", states.get(3));
+    }
+
+    @Test
+    @DisplayName("a render handler that replaces itself from inside onPaint is let go once that paint returns, with no further paint")
+    void handlerReplacedInsideItsPaintIsLetGo() {
+        resizeAndWait(id, 40, 30);
+        Engine.pumpUntil(() -> !render.paints(id).isEmpty(), "the repaint after resize");
+        WeakReference<Other> replaced = replaceFromInsideAPaint();
+        assertTrue(Engine.collected(replaced), "the replaced handler is collectable");
+        CefLib.setRenderHandler(render);
+    }
+
+    private WeakReference<Other> replaceFromInsideAPaint() {
+        Other other = new Other();
+        other.paintHook = () -> CefLib.setRenderHandler(render);
+        CefLib.setRenderHandler(other);
+        render.clear();
+        assertTrue(SimView.paint((int) id, false, new int[] {0, 0, 1, 1}, 1, 0, 0));
+        Engine.pumpUntil(() -> !other.calls.isEmpty(), "the paint");
+        Engine.pumpTimes(2);
+        assertEquals(0, render.paintCount, "no paint after the one that replaced the handler");
+        return new WeakReference<>(other);
     }
 
     /** A render handler of a class of its own, unrelated to RenderEvents. */

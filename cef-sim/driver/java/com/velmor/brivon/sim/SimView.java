@@ -244,6 +244,13 @@ public final class SimView {
     /** The serial of the last paint, 0 before any. */
     public static native int paintSerial(int id);
 
+    /**
+     * Nanoseconds between two clock readings taken back to back, summed over {@code times}
+     * pairs: what the clock itself adds to each paint that {@link #paintTimes} counts, as the
+     * engine reads the clock before and after OnPaint the same way.
+     */
+    public static native long timeClockReadings(int times);
+
     /** Nanoseconds for {@code times} calls of {@code target.run()} from native code. */
     public static native long timePlainUpcalls(Runnable target, int times);
 

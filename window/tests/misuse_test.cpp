@@ -4,6 +4,7 @@
 
 #include "panehost.h"
 #include "test_windows.h"
+#include "window_probes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,6 @@ int CALLBACK recordingHitTest(int, int, int, int, int, int) {
 
 LRESULT CALLBACK probeAnsweringCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return message == kProbe ? kProbeAnswer : DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-bool classExists(const wchar_t* name) {
-  WNDCLASSW info;
-  return GetClassInfoW(GetModuleHandleW(nullptr), name, &info) != FALSE;
-}
-
-// Modifying nothing succeeds only for an icon that is in the notification area.
-bool shellHasIcon(HWND hwnd, UINT id) {
-  NOTIFYICONDATAW probe{};
-  probe.cbSize = sizeof probe;
-  probe.hWnd = hwnd;
-  probe.uID = id;
-  return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
 }
 
 // Whether runWindowMessageLoop ran a loop on this thread: a WM_QUIT queued beforehand ends any

@@ -5,6 +5,7 @@
 #include "notify_system.h"
 #include "panehost.h"
 #include "test_windows.h"
+#include "window_probes.h"
 
 #include <gtest/gtest.h>
 
@@ -95,16 +96,6 @@ std::vector<Message> callbackSeen;
 LRESULT CALLBACK recordingCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   callbackSeen.push_back({hwnd, message, wParam, lParam});
   return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-// Whether the system's notification area holds an icon for (hwnd, id): modifying nothing
-// succeeds only for an icon that is there.
-bool shellHasIcon(HWND hwnd, UINT id) {
-  NOTIFYICONDATAW probe{};
-  probe.cbSize = sizeof probe;
-  probe.hWnd = hwnd;
-  probe.uID = id;
-  return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
 }
 
 void tick(HWND hwnd) { SendMessageW(hwnd, WM_TIMER, kFlashTimer, 0); }

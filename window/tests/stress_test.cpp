@@ -7,6 +7,7 @@
 #include "input_hook.h"
 #include "panehost.h"
 #include "test_windows.h"
+#include "window_probes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,6 @@ std::string number(double value, int decimals = 0) {
 
 WNDPROC procedureOf(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)); }
 int CALLBACK noCaption(int, int, int, int, int, int) { return 0; }
-
-bool classExists(const std::wstring& name) {
-  WNDCLASSW info;
-  return GetClassInfoW(GetModuleHandleW(nullptr), name.c_str(), &info) != FALSE;
-}
 
 std::atomic<int> probesAnswered{0};
 LRESULT CALLBACK probeAnsweringCallback(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -173,7 +169,7 @@ TEST(PanehostStress, AThousandWindowObjectsFramedHookedAndDestroyedInWaves) {
     for (const Made& m : wave) {
       if (m.plan.sharesClass) UnregisterClassW(m.className.c_str(), GetModuleHandleW(nullptr));
     }
-    for (const Made& m : wave) EXPECT_FALSE(classExists(m.className)) << "class left registered";
+    for (const Made& m : wave) EXPECT_FALSE(classExists(m.className.c_str())) << "class left registered";
     ASSERT_EQ(framesBefore, panehost::frameRecordCountForTesting()) << "frame records after wave " << first / kWave;
     ASSERT_EQ(hooksBefore, panehost::inputHookRecordCountForTesting()) << "input-hook records";
   }

@@ -6,6 +6,7 @@
 #include "freed_memory.h"
 #include "panehost.h"
 #include "test_windows.h"
+#include "window_probes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,6 @@ int count(UINT message) {
   int n = 0;
   for (UINT m : seen) n += m == message;
   return n;
-}
-
-bool classExists(const wchar_t* name) {
-  WNDCLASSW info;
-  return GetClassInfoW(GetModuleHandleW(nullptr), name, &info) != FALSE;
-}
-
-bool shellHasIcon(HWND hwnd, UINT id) {
-  NOTIFYICONDATAW probe{};
-  probe.cbSize = sizeof probe;
-  probe.hWnd = hwnd;
-  probe.uID = id;
-  return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 # lines and lines starting with # in the expected file are skipped. Missing and extra names are
 # printed.
 include(${CMAKE_CURRENT_LIST_DIR}/PeInspect.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ListDifferences.cmake)
 pe_require_args(FILE EXPECTED)
 
 file(STRINGS "${EXPECTED}" expected_lines)
@@ -19,14 +20,7 @@ endforeach()
 
 pe_export_names("${FILE}" actual)
 
-set(missing ${expected})
-if(actual)
-  list(REMOVE_ITEM missing ${actual})
-endif()
-set(extra ${actual})
-if(expected)
-  list(REMOVE_ITEM extra ${expected})
-endif()
+list_differences("${expected}" "${actual}" missing extra)
 list(LENGTH actual actual_count)
 list(LENGTH expected expected_count)
 set(duplicates ${actual})

@@ -4,16 +4,11 @@
 #
 # sets <out: paths> to the files under <folder> (relative paths, folders not listed) and
 # <out: differences> to one "missing: <path>" or "not expected: <path>" entry per difference.
+include(${CMAKE_CURRENT_LIST_DIR}/../ListDifferences.cmake)
+
 function(release_folder_differences folder expected paths_out differences_out)
   file(GLOB_RECURSE actual LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*")
-  set(missing ${expected})
-  if(actual)
-    list(REMOVE_ITEM missing ${actual})
-  endif()
-  set(extra ${actual})
-  if(expected)
-    list(REMOVE_ITEM extra ${expected})
-  endif()
+  list_differences("${expected}" "${actual}" missing extra)
   set(differences "")
   foreach(path IN LISTS missing)
     list(APPEND differences "missing: ${path}")

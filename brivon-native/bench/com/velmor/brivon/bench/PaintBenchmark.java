@@ -27,17 +27,14 @@ public final class PaintBenchmark {
     private static final int ROUNDS = 40;
     private static final long WAIT_NANOS = 60_000_000_000L;
 
-    private static long paints;
-
     private PaintBenchmark() {
     }
 
-    /** Counts the paints and does nothing else with them. */
-    private static final class CountingHandler implements RenderHandler {
+    /** Does nothing with what it is handed: the stand-in counts the paints itself. */
+    private static final class EmptyHandler implements RenderHandler {
         @Override
         public void onPaint(long browserId, boolean popup, int width, int height, ByteBuffer pixels,
                 int[] dirtyRects) {
-            paints++;
         }
 
         @Override
@@ -76,7 +73,7 @@ public final class PaintBenchmark {
     public static void main(String[] args) {
         CefLib.load(System.getProperty("brivon.library"));
         SimDriver.load(System.getProperty("cefsim.driver.library"));
-        CefLib.setRenderHandler(new CountingHandler());
+        CefLib.setRenderHandler(new EmptyHandler());
         CefSettings settings = new CefSettings();
         settings.cachePath = System.getProperty("java.io.tmpdir");
         settings.browserSubProcessPath = "";
